@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <deque>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/ping_window.h"
@@ -27,8 +29,10 @@ class ScriptedEcho : public EchoClient {
  public:
   std::vector<std::wstring> hosts;
   std::deque<EchoOutcome> outcomes;
+  std::function<void()> during;  // runs inside the first request
   EchoOutcome Echo(const std::wstring& host, unsigned, unsigned) override {
     hosts.push_back(host);
+    if (during) std::exchange(during, nullptr)();
     EchoOutcome o{EchoStatus::TimedOut};
     if (!outcomes.empty()) {
       o = outcomes.front();
@@ -37,6 +41,12 @@ class ScriptedEcho : public EchoClient {
     return o;
   }
 };
+
+// What a click on a link label sends to its page.
+void ClickLink(HWND label) {
+  SendMessageW(GetParent(label), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(label), STN_CLICKED),
+               reinterpret_cast<LPARAM>(label));
+}
 
 std::wstring ClipboardText() {
   std::wstring text;
@@ -144,13 +154,13 @@ TEST_F(NetworkPage, ConnectStartsExplorerOrTheFtpProgram) {
   ASSERT_EQ(shell.calls.size(), 1u);
   EXPECT_EQ(shell.calls[0], (ShellCall{L"open", L"explorer.exe", L"/e, ftp://anna:se%40cret%3A%2F@ftp.example.org", 1}));
   // The label toggles the anonymous box; an FTP program gets the server only.
-  Click(main->Ctl(L"Label127"));
+  ClickLink(main->Ctl(L"Label127"));
   EXPECT_TRUE(IsChecked(main->Ctl(L"CheckBox1")));
   Type(L"EditFtpClient", L"C:\\Tools\\ftp.exe");
   Click(main->Ctl(L"SpeedButton34"));
   ASSERT_EQ(shell.calls.size(), 2u);
   EXPECT_EQ(shell.calls[1], (ShellCall{L"open", L"C:\\Tools\\ftp.exe", L"ftp://ftp.example.org", 1}));
-  Click(main->Ctl(L"Label127"));
+  ClickLink(main->Ctl(L"Label127"));
   EXPECT_FALSE(IsChecked(main->Ctl(L"CheckBox1")));
   // No server: nothing starts, nothing is said.
   Type(L"EditServer", L"  ");
@@ -256,6 +266,19 @@ TEST_F(NetworkPage, PingListsFourNumberedRepliesAndABlankUrlPingsThePreviousHost
                                                       L"Request timed out: icmp_seq=3495",
                                                       L"Request timed out: icmp_seq=3496"}));
   EXPECT_TRUE(dialogs.calls.empty());
+  Close();
+}
+
+TEST_F(NetworkPage, AClickOnPingWhileTheRequestsRunIsIgnored) {
+  StartWithPing();
+  Type(L"EditUrl", L"127.0.0.1");
+  // The click waits in the queue and runs when messages are processed after the first request.
+  echo.during = [this] { PostMessageW(main->Ctl(L"ButtonPing"), BM_CLICK, 0, 0); };
+  Click(main->Ctl(L"ButtonPing"));
+  app::ProcessMessages();
+  EXPECT_EQ(echo.hosts.size(), 4u);
+  EXPECT_EQ(ping->Lines().size(), 4u);
+  EXPECT_EQ(main->Pinger().NextSequence(), 3493);
   Close();
 }
 
