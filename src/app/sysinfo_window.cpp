@@ -61,6 +61,7 @@ TFormSysInfo::TFormSysInfo(const SysInfoSources& sources)
       wmi_(sources.wmi, *this),
       systemPage_(*this, wmi_, messages_, sources.drives),
       cpuPage_(*this, wmi_, sources.cpu),
+      foldersPage_(*this, ops_),
       networkPage_(*this, wmi_, ops_, messages_, sources.codePage, sources.echo),
       memoryPage_(*this, sources.memory),
       displayPage_(*this, wmi_, messages_, sources.display),
@@ -86,7 +87,7 @@ void TFormSysInfo::Create() {
   OnClick(L"SpeedButton44", [this] { BitBtn44Click(); });
   OnClick(L"SpeedButton28", [this] { SpeedButton28Click(); });
   OnClick(L"Buttoncalc", [this] { ButtoncalcClick(); });
-  for (TabPage* page : std::initializer_list<TabPage*>{&systemPage_, &cpuPage_, &networkPage_, &memoryPage_,
+  for (TabPage* page : std::initializer_list<TabPage*>{&systemPage_, &cpuPage_, &foldersPage_, &networkPage_, &memoryPage_,
                                                        &displayPage_, &apmSoundPage_, &biosPage_, &mainboardPage_,
                                                        &controlPage_, &processPage_, &autostartPage_})
     page->Bind();
@@ -104,7 +105,7 @@ void TFormSysInfo::CreatePages() {
   // Narrow tab padding keeps all thirteen captions on one row.
   pageControl_ = AddTabControl(L"PageControl1", {0, 0, kClientWidth, kClientHeight}, captions, {2, 3});
   const std::span<const ControlSpec> tables[kPageCount] = {
-      systemPage_.Layout(),   cpuPage_.Layout(),  {},                       networkPage_.Layout(), memoryPage_.Layout(),
+      systemPage_.Layout(),   cpuPage_.Layout(),  foldersPage_.Layout(),    networkPage_.Layout(), memoryPage_.Layout(),
       displayPage_.Layout(),  apmSoundPage_.Layout(), biosPage_.Layout(), mainboardPage_.Layout(), controlPage_.Layout(),
       processPage_.Layout(),  autostartPage_.Layout(), kMiscPage};
   for (int i = 0; i < kPageCount; ++i) {
@@ -223,7 +224,7 @@ void TFormSysInfo::RefreshActivePage() {
   switch (ActivePage()) {
     case kSystem: systemPage_.FillSystemPage(architecture_); break;
     case kCpu: cpuPage_.FillCpuPage(); break;
-    case kFolders: FillFoldersPage(); break;
+    case kFolders: foldersPage_.FillFoldersPage(); break;
     case kNetwork: networkPage_.FillNetworkPage(); break;
     case kMemory: memoryPage_.FillMemoryPage(); break;
     case kDisplay: displayPage_.FillDisplayPage(); break;

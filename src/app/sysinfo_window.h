@@ -21,6 +21,7 @@
 #include "info/wmi_query.h"
 #include "tools/autostart_page_window.h"
 #include "tools/control_page_window.h"
+#include "tools/folders_page_window.h"
 #include "tools/process_page_window.h"
 #include "win/form.h"
 #include "win/help.h"
@@ -125,7 +126,6 @@ class TFormSysInfo : public Form, private WmiOutputs {
   SettingsFields FieldsFromControls() const;
 
   // Pages of later work.
-  void FillFoldersPage() {}
   void CheckIconPositionsOnActivate() {}
 
   ApplicationHelp& help_;
@@ -139,6 +139,7 @@ class TFormSysInfo : public Form, private WmiOutputs {
   // The pages, in tab order.
   SystemPage systemPage_;
   CpuPage cpuPage_;
+  FoldersPage foldersPage_;
   NetworkPage networkPage_;
   MemoryPage memoryPage_;
   DisplayPage displayPage_;

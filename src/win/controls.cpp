@@ -373,7 +373,8 @@ bool HandleControlMessage(HWND parent, HBRUSH background, UINT msg, WPARAM wp, L
       HDC dc = reinterpret_cast<HDC>(wp);
       SetBkMode(dc, TRANSPARENT);
       if (info && info->kind == Kind::Value) SetTextColor(dc, RGB(128, 0, 0));
-      if (info && info->kind == Kind::Link) SetTextColor(dc, RGB(0, 0, 200));
+      if (info && info->kind == Kind::Link)
+        SetTextColor(dc, (info->spec.flags & kMaroon) ? RGB(128, 0, 0) : RGB(0, 0, 200));
       POINT origin{0, 0};
       MapWindowPoints(child, parent, &origin, 1);
       SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);

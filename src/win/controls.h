@@ -54,6 +54,7 @@ enum ControlFlag : unsigned {
   kSorted = 1u << 8,      // list box, combo box: items kept in alphabetical order
   kHScroll = 1u << 9,     // memo: a horizontal scroll bar, lines not wrapped
   kNoBorder = 1u << 10,   // memo: no sunken edge
+  kMaroon = 1u << 11,     // link: in the value labels' maroon instead of blue
 };
 
 struct ControlSpec {

@@ -30,12 +30,6 @@ WmiInstance Adapter(const wchar_t* type, bool enabled, const wchar_t* product, i
           {L"ConfigManagerErrorCode", WmiValue::U32(errorCode)}};
 }
 
-// What a click on a link label sends to its page.
-void ClickLink(HWND label) {
-  SendMessageW(GetParent(label), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(label), STN_CLICKED),
-               reinterpret_cast<LPARAM>(label));
-}
-
 std::wstring ClipboardText() {
   std::wstring text;
   if (!OpenClipboard(nullptr)) return L"<no clipboard>";

@@ -29,6 +29,11 @@
 namespace corvel {
 
 inline void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+// What a click on a link label sends to its page.
+inline void ClickLink(HWND label) {
+  SendMessageW(GetParent(label), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(label), STN_CLICKED),
+               reinterpret_cast<LPARAM>(label));
+}
 
 class MainWindow : public ::testing::Test {
  protected:
