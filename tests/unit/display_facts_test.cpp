@@ -42,7 +42,7 @@ TEST(DisplayFacts, AdapterRamIsSignedAndCutTowardsZero) {
       AdapterRamText(bad);
       ADD_FAILURE() << Narrow(bad) << " must not convert";
     } catch (const ConvertError& e) {
-      EXPECT_EQ(e.text(), L"'" + std::wstring(bad) + L"' ist kein gültiger ganzzahliger Wert");
+      EXPECT_EQ(e.text(), L"''" + std::wstring(bad) + L"'' ist kein gültiger Integer-Wert");
     }
   }
 }
@@ -136,9 +136,9 @@ TEST(ResolutionCheck, TextThatIsNoNumberEndsTheCheck) {
     const wchar_t* widthAfter;
   };
   const Bad cases[] = {
-      {L"1024x", L"768", L"'1024x' ist kein gültiger ganzzahliger Wert", L"1024x"},
+      {L"1024x", L"768", L"''1024x'' ist kein gültiger Integer-Wert", L"1024x"},
       // The width edit was already given the screen's width when the height fails.
-      {L"", L"high", L"'high' ist kein gültiger ganzzahliger Wert", L"1280"},
+      {L"", L"high", L"''high'' ist kein gültiger Integer-Wert", L"1280"},
   };
   for (const Bad& c : cases) {
     int questions = 0;

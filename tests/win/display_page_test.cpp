@@ -145,7 +145,7 @@ TEST_F(DisplayPageTest, NoAdapterRamEndsTheFillBeforeTheAdapterFields) {
   SelectPage(TFormSysInfo::kControl);
   SelectPage(TFormSysInfo::kDisplay);
   ASSERT_EQ(dialogs.Count(DialogKind::MsgBox), 1u);
-  EXPECT_EQ(dialogs.Last().text, L"'' ist kein gültiger ganzzahliger Wert.");
+  EXPECT_EQ(dialogs.Last().text, L"'''' ist kein gültiger Integer-Wert.");
   EXPECT_EQ(dialogs.Last().flags, mb::kIconError | mb::kOk);
   EXPECT_NE(Text(L"LabelSmoothing"), L"old") << "the fields before the adapter RAM are written";
   EXPECT_EQ(Text(L"LabelGCard"), L"Card") << "the adapter fields keep their texts";
@@ -266,7 +266,7 @@ TEST_F(DisplayPageTest, EditsThatAreNoNumbersGiveTheErrorBox) {
   Edits(L"12ab", L"768");
   Activate();
   ASSERT_EQ(dialogs.Count(DialogKind::MsgBox), 1u);
-  EXPECT_EQ(dialogs.Last().text, L"'12ab' ist kein gültiger ganzzahliger Wert.");
+  EXPECT_EQ(dialogs.Last().text, L"''12ab'' ist kein gültiger Integer-Wert.");
   EXPECT_EQ(dialogs.Last().flags, mb::kIconError | mb::kOk);
   EXPECT_TRUE(display.changes.empty());
 
@@ -280,7 +280,7 @@ TEST_F(DisplayPageTest, EditsThatAreNoNumbersGiveTheErrorBox) {
   EXPECT_EQ(display.changes, restored);
   Edits(L"1024 ", L"768");
   Click(main->Ctl(L"SpeedButton38"));
-  EXPECT_EQ(dialogs.Last().text, L"'1024 ' ist kein gültiger ganzzahliger Wert.");
+  EXPECT_EQ(dialogs.Last().text, L"''1024 '' ist kein gültiger Integer-Wert.");
   EXPECT_EQ(display.changes.size(), 2u);
   Close();
 }

@@ -149,7 +149,7 @@ TEST_F(MainWindow, WithoutWmiEveryPageFillsAndOnlyTheNumberFieldsComplain) {
   // A missing maximum clock and adapter memory are no numbers: the
   // run-time's conversion errors, each ending its fill.
   const std::vector<std::wstring> expected = {L"CPU: '' ist kein gültiger Gleitkommawert.",
-                                              L"Display: '' ist kein gültiger ganzzahliger Wert."};
+                                              L"Display: '''' ist kein gültiger Integer-Wert."};
   EXPECT_EQ(boxes, expected);
   EXPECT_EQ(GetText(main->Ctl(L"LabelPType")), L"Unspecified");
   EXPECT_EQ(GetText(main->Ctl(L"Label113")), L"VM detected");
