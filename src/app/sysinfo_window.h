@@ -21,6 +21,7 @@
 #include "info/wmi_query.h"
 #include "win/form.h"
 #include "win/help.h"
+#include "win/privileges.h"
 
 namespace corvel {
 
@@ -43,7 +44,9 @@ struct SysInfoSources {
   SoundTest& sound;
   DriveSteps& drives;
   CpuSource& cpu;
+  ProcessPrivileges& privileges;
   unsigned windowsMajor;  // as the system reported it at start
+  Language displayLanguage;  // the user's Windows display language: a first start speaks it
 };
 
 // The tool windows the main window opens, once they are created (null until then).
@@ -112,6 +115,8 @@ class TFormSysInfo : public Form, private WmiOutputs {
   MemoryModuleTable& ModuleTable() override { return mainboardPage_.Modules(); }
 
   void CreatePages();
+  void OnActivate(WPARAM wp, LPARAM lp);
+  void RunFirstActivationIfShown();
   void ShowSelectedPage();
   void SetLanguageButtons();  // shows the button of the language that is not active
   void SwitchLanguage(Language language);
@@ -128,6 +133,8 @@ class TFormSysInfo : public Form, private WmiOutputs {
 
   ApplicationHelp& help_;
   const CodePage& codePage_;
+  ProcessPrivileges& privileges_;
+  const Language displayLanguage_;
   MessageTable messages_;
   ShellOps ops_;
   WmiQueryService wmi_;
@@ -150,7 +157,9 @@ class TFormSysInfo : public Form, private WmiOutputs {
   std::wstring line0_, line1_;  // opaque settings lines, carried through
   bool keptFlag_ = false;
   bool iconCheckFlag_ = false;
-  bool activatedOnce_ = false;
+  bool settingsLoaded_ = false;   // only loaded settings are saved back
+  bool showStepRunning_ = false;
+  bool activatedOnce_ = false;    // the first activation's checks have run
   bool closing_ = false;
 
   // Clock and stopwatch state of the Misc page.

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "support/main_window_fixture.h"
+#include "support/modal_box_dialogs.h"
 #include "support/temp_folder.h"
 #include "win/support/wmic.h"
 #include "info/wmi_win.h"
@@ -201,6 +202,35 @@ TEST_F(DisplayPageTest, StoredDefaultChangedRestoreSwitchesBack) {
   Close();
   EXPECT_EQ(ReadSettings().width, L"800");
   EXPECT_EQ(ReadSettings().height, L"600");
+}
+
+// An ordinary user's start: the token lacks the debug privilege, so the show
+// step puts up its warning while the window is still hidden. Closing that box
+// activates the hidden window; the check must wait for the settings and the
+// window on the screen, and then ask once.
+TEST_F(DisplayPageTest, WithTheDebugWarningUpTheQuestionComesOnceAfterTheWindowShows) {
+  struct TokenWithoutDebugPrivilege : ProcessPrivileges {
+    bool Enable(const std::wstring&) override { return false; }
+  } token;
+  ModalBoxDialogs boxes;
+  boxes.AnswerBox(mb::kIdOk).AnswerBox(mb::kIdNo).AnswerBox(mb::kIdNo);
+  privilegesPort = &token;
+  dialogsPort = &boxes;
+  beforeShow = [&] { boxes.owner = main->hwnd(); };
+  StoreDefault(L"1024", L"768");
+  StartWithDisplay();  // the screen is 800 x 600
+  app::ProcessMessages();
+  std::vector<std::wstring> texts;
+  for (const DialogCall& c : boxes.calls) texts.push_back(c.text);
+  const std::vector<std::wstring> expected = {L"Kann Debug-Privilege nicht einschalten!", kChanged, kKeep};
+  EXPECT_EQ(texts, expected);
+  EXPECT_EQ(boxes.ownerVisible, (std::vector<bool>{false, true, true})) << "the questions come with the window shown";
+  EXPECT_EQ(Text(L"EditWidth"), L"1024") << "No, No keeps the stored default";
+  EXPECT_EQ(Text(L"EditHeight"), L"768");
+  EXPECT_TRUE(display.changes.empty());
+  Close();
+  dialogsPort = nullptr;
+  privilegesPort = &systemPrivileges;
 }
 
 TEST_F(DisplayPageTest, EnglishQuestionsAndNoNoKeepsTheDefault) {

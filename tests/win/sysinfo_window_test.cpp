@@ -5,6 +5,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <optional>
+#include <string>
+
 #include "calc/calc_window.h"
 #include "support/main_window_fixture.h"
 #include "doubles/fixed_power.h"
@@ -457,6 +460,65 @@ TEST_F(MainWindow, UnreadableSettingsFileGivesTheStandardErrorBox) {
   Close();
   CloseHandle(lock);
   EXPECT_EQ(dialogs.Count(DialogKind::MsgBox), 1u);
+}
+
+// A second instance, a backup or a virus scanner holding the file at start:
+// the settings were never loaded, so closing must not write empty fields over them.
+TEST_F(MainWindow, SettingsLockedAtStartStillHoldTheirFieldsAfterClose) {
+  WriteSettings([](SettingsFields& f) {
+    f.line0 = L"opaque A";
+    f.line1 = L"opaque B";
+    f.server = L"ftp.example.org";
+    f.user = L"anna";
+    f.password = L"secret";
+    f.width = L"1024";
+    f.height = L"768";
+    f.uiLanguage = 1;
+  });
+  const std::string before = *ReadWholeFile(settings);
+  HANDLE lock = CreateFileW(settings.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  Start();
+  CloseHandle(lock);  // free again before the user closes
+  ASSERT_EQ(dialogs.Count(DialogKind::MsgBox), 1u);
+  EXPECT_EQ(dialogs.Last().text, L"E/A-Fehler 32.");
+  SetText(main->Ctl(L"EditServer"), L"typed after the failed load");
+  Close();
+  EXPECT_EQ(*ReadWholeFile(settings), before) << "the file keeps every field";
+  const SettingsFields kept = ReadSettings();
+  EXPECT_EQ(kept.server, L"ftp.example.org");
+  EXPECT_EQ(kept.password, L"secret");
+  EXPECT_EQ(kept.line0, L"opaque A");
+  EXPECT_EQ(kept.uiLanguage, 1);
+}
+
+// Without a settings file the program speaks the user's Windows language;
+// once a choice is stored, it wins.
+TEST_F(MainWindow, FirstStartSpeaksTheDisplayLanguageAndAStoredChoiceWins) {
+  struct Case {
+    Language display;
+    std::optional<int> stored;  // nothing: no settings file
+    int expected;
+  };
+  const Case cases[] = {{Language::kEnglish, std::nullopt, 1},
+                        {Language::kGerman, std::nullopt, 0},
+                        {Language::kEnglish, 0, 0},
+                        {Language::kGerman, 1, 1}};
+  for (const Case& c : cases) {
+    DeleteFileW(settings.c_str());
+    if (c.stored) WriteSettings([&](SettingsFields& f) { f.uiLanguage = *c.stored; });
+    displayLanguage = c.display;
+    Start();
+    const std::string what = "display " + std::to_string(c.display.Stored()) + ", stored " +
+                             (c.stored ? std::to_string(*c.stored) : std::string("none"));
+    EXPECT_EQ(main->UiLanguage().Stored(), c.expected) << what;
+    EXPECT_EQ(GetText(main->Ctl(L"SpeedButton44")), c.expected ? L"Quit" : L"Beenden") << what;
+    EXPECT_EQ(main->HelpFile(), ProgramFolder() + (c.expected ? L"corvele.chm" : L"corveld.chm")) << what;
+    EXPECT_EQ(Visible(L"SpeedButton41"), c.expected == 1) << what << ": the other language's button shows";
+    Close();
+    EXPECT_EQ(ReadSettings().uiLanguage, c.expected) << what << ": the language is stored at close";
+  }
+  EXPECT_TRUE(dialogs.calls.empty());
 }
 
 TEST_F(MainWindow, CorruptSettingsFilesLoadWithoutCrashing) {
