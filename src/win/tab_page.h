@@ -25,6 +25,9 @@ class TabPage {
   Form& form() const { return form_; }
   HWND Ctl(std::wstring_view name) const { return form_.Ctl(name); }
   Dialogs& dialogs() const { return form_.dialogs(); }
+  // The hosting window is gone: closed while pending messages ran inside a
+  // handler of the page. What the handler would still do must not happen.
+  bool HostClosed() const { return form_.hwnd() == nullptr; }
 
  private:
   Form& form_;

@@ -271,6 +271,21 @@ TEST_F(NetworkPageTest, AClickOnPingWhileTheRequestsRunIsIgnored) {
   Close();
 }
 
+// Closing the window while the requests run ends the run: the remaining
+// requests would keep an invisible program alive for their time-outs.
+TEST_F(NetworkPageTest, CloseDuringAPingEndsTheRemainingRequests) {
+  StartWithPing();
+  Type(L"EditUrl", L"127.0.0.1");
+  echo.during = [this] { PostMessageW(main->hwnd(), WM_CLOSE, 0, 0); };
+  Click(main->Ctl(L"ButtonPing"));
+  EXPECT_EQ(main->hwnd(), nullptr) << "closed while the requests ran";
+  EXPECT_EQ(echo.calls.size(), 1u) << "no request after the close";
+  EXPECT_TRUE(dialogs.calls.empty());
+  app::ProcessMessages();
+  MSG m;
+  PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
 TEST_F(NetworkPageTest, PingWindowDesign) {
   StartWithPing();
   wchar_t cls[64] = {};
