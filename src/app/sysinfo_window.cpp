@@ -6,6 +6,7 @@
 #include "app/system_win.h"
 #include "base/errors.h"
 #include "base/text.h"
+#include "base/web_links.h"
 #include "info/ping_window.h"
 #include "win/files.h"
 #include "win/folders.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr int kClientWidth = 700, kClientHeight = 421;
 // Posted when the window is shown: the first activation's checks run once it is on the screen.
 constexpr UINT kFirstActivation = WM_APP + 1;
-constexpr const wchar_t* kOnlineAddress = L"https://corvel.example/";
 
 const ControlSpec kControlPage[] = {
     {Kind::Button, L"Buttoncalc", L"Calc", {16, 16, 120, 25}, 0, L"Run calculator"},
@@ -342,7 +342,7 @@ void TFormSysInfo::ButtoncalcClick() {
 
 void TFormSysInfo::BitBtn44Click() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
 
-void TFormSysInfo::SpeedButton28Click() { ops_.ShellOpenUrl(kOnlineAddress); }
+void TFormSysInfo::SpeedButton28Click() { ops_.ShellOpenUrl(web::kCorvelSite); }
 
 // ---- WMI outputs ----
 

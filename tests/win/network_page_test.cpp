@@ -211,7 +211,7 @@ TEST_F(NetworkPageTest, GetIpInfoWithoutAnAddressDoesNothing) {
   Type(L"LabelWebIP", L" 10.0.0.1 ");
   Click(main->Ctl(L"SpeedButton40"));
   ASSERT_EQ(shell.calls.size(), 1u);
-  EXPECT_EQ(shell.calls[0], (ShellCall{L"open", L"http://corvel.example/ip_lokalisieren/10.0.0.1", L"", 5}));
+  EXPECT_EQ(shell.calls[0], (ShellCall{L"open", L"http://www.ip-adress.com/ip_lokalisieren/10.0.0.1", L"", 5}));
   Close();
 }
 

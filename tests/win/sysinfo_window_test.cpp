@@ -15,6 +15,7 @@
 #include "doubles/scripted_dialogs.h"
 #include "doubles/table_wmi.h"
 #include "base/text.h"
+#include "base/web_links.h"
 #include "win/files.h"
 
 namespace corvel {
@@ -215,6 +216,7 @@ TEST_F(MainWindow, BiosPageShowsItsValuesFromOneQuery) {
   main->Label64Click();
   ASSERT_EQ(shell.calls.size(), 1u);
   EXPECT_NE(shell.calls[0].file.find(L"http"), std::wstring::npos);
+  EXPECT_EQ(shell.calls[0], (ShellCall{L"open", web::kBiosUpdates, L"", SW_SHOW}));
   Close();
 }
 
@@ -274,6 +276,7 @@ TEST_F(MainWindow, MainboardPageShowsTheBoardAndTheModuleOfTheChosenItem) {
   EXPECT_TRUE(dialogs.calls.empty());
   main->Label33Click();
   ASSERT_EQ(shell.calls.size(), 1u);
+  EXPECT_EQ(shell.calls[0], (ShellCall{L"open", web::kDriverUpdates, L"", SW_SHOW}));
   Close();
 }
 
