@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "cleaner/rule_list.h"
 #include "win/files.h"
+#include "win/placement.h"
 
 namespace corvel {
 
@@ -127,6 +128,7 @@ void TFormClOptions::ErrorBox(const wchar_t* german, const wchar_t* english, uns
 }
 
 void TFormClOptions::FormShow() {
+  CentreOn(hwnd(), GetAncestor(hwnd(), GA_ROOTOWNER));  // the main window
   SendMessageW(Ctl(L"ListBox1"), LB_RESETCONTENT, 0, 0);
   memo_.clear();
   ResetInputs();

@@ -1,5 +1,7 @@
 #include "info/ping_window.h"
 
+#include "win/placement.h"
+
 namespace corvel {
 
 namespace {
@@ -28,18 +30,7 @@ void TFormPing::Create(HWND owner) {
 
 void TFormPing::FormShow() {
   SendMessageW(Ctl(L"ListBox1"), LB_RESETCONTENT, 0, 0);
-  CentreOnOwner();
-}
-
-void TFormPing::CentreOnOwner() {
-  HWND owner = GetWindow(hwnd(), GW_OWNER);
-  if (!owner) return;
-  RECT o, w;
-  GetWindowRect(owner, &o);
-  GetWindowRect(hwnd(), &w);
-  const int width = w.right - w.left, height = w.bottom - w.top;
-  SetWindowPos(hwnd(), nullptr, o.left + (o.right - o.left - width) / 2, o.top + (o.bottom - o.top - height) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CentreOn(hwnd(), GetWindow(hwnd(), GW_OWNER));
 }
 
 void TFormPing::AddLine(const std::wstring& line) {
