@@ -54,6 +54,19 @@ const ControlSpec kControls[] = {
     {Kind::Button, L"BitBtn21", L"Quit", Key(4, 4, 2), 0, L"Quit"},
 };
 
+// Keys whose one-character captions the window's 8-point face would draw tiny.
+const wchar_t* const kOperatorKeys[] = {L"BitBtn14", L"BitBtn15", L"BitBtn12", L"BitBtn11",
+                                        L"BitBtn19", L"BitBtn13", L"BitBtn18", L"BitBtn23"};
+
+UniqueFont MakeFont(const wchar_t* face, int height, int weight) {
+  LOGFONTW lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = weight;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return UniqueFont(CreateFontIndirectW(&lf));
+}
+
 const wchar_t* const kDigitKeys[] = {L"BitBtn1", L"BitBtn2", L"BitBtn3", L"BitBtn4", L"BitBtn5",
                                      L"BitBtn6", L"BitBtn7", L"BitBtn8", L"BitBtn9", L"BitBtn10",
                                      L"BitBtn23"};
@@ -84,6 +97,14 @@ void TFormRech::Create(HWND owner) {
   CreateForm(L"Calc", kClientWidth, kClientHeight, owner,
              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME, RGB(0xB6, 0xB6, 0xB6));
   AddControls(kControls);
+  // The title in a large face, the display's 13-pixel one, operators that can be read.
+  titleFont_ = MakeFont(L"Tahoma", -19, FW_BOLD);
+  displayFont_ = MakeFont(L"Arial", -13, FW_NORMAL);
+  keyFont_ = MakeFont(L"Arial", -16, FW_BOLD);
+  SendMessageW(Ctl(L"Label5"), WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_.get()), FALSE);
+  SendMessageW(Ctl(L"Edit1"), WM_SETFONT, reinterpret_cast<WPARAM>(displayFont_.get()), FALSE);
+  for (const wchar_t* key : kOperatorKeys)
+    SendMessageW(Ctl(key), WM_SETFONT, reinterpret_cast<WPARAM>(keyFont_.get()), FALSE);
   display_ = Ctl(L"Edit1");
   SetWindowSubclass(display_, DisplayProc, 1, reinterpret_cast<DWORD_PTR>(this));
   normalBrush_.reset(CreateSolidBrush(RGB(0xF0, 0xF0, 0xF0)));

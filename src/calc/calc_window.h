@@ -80,6 +80,7 @@ class TFormRech : public TwoLanguageForm {
   std::wstring helpFile_;
   std::wstring memo_;  // Memo1: the buffer of load and save
   UniqueBrush normalBrush_, editBrush_;
+  UniqueFont titleFont_, displayFont_, keyFont_;  // of the title, the display and the operator keys
   bool beepOff_ = false;
 };
 

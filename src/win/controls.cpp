@@ -9,10 +9,11 @@ namespace corvel {
 
 namespace {
 
-HFONT MakeFont(const wchar_t* face, int height, int weight) {
+HFONT MakeFont(const wchar_t* face, int height, int weight, bool underline = false) {
   LOGFONTW lf{};
   lf.lfHeight = height;
   lf.lfWeight = weight;
+  lf.lfUnderline = underline;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfQuality = DEFAULT_QUALITY;
   wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
@@ -100,6 +101,14 @@ HFONT Fonts::Arial8() {
   static HFONT f = MakeFont(L"Arial", -11, FW_NORMAL);
   return f;
 }
+HFONT Fonts::Arial8Bold() {
+  static HFONT f = MakeFont(L"Arial", -11, FW_BOLD);
+  return f;
+}
+HFONT Fonts::Arial8Underlined() {
+  static HFONT f = MakeFont(L"Arial", -11, FW_NORMAL, true);
+  return f;
+}
 HFONT Fonts::Tahoma8() {
   static HFONT f = MakeFont(L"Tahoma", -11, FW_NORMAL);
   return f;
@@ -120,8 +129,9 @@ void Controls::Create(HWND parent, std::span<const ControlSpec> table) {
                                 GetModuleHandleW(nullptr), nullptr);
     if (!info.hwnd) throw Error(L"Steuerelement konnte nicht erzeugt werden: " + info.name);
     SetWindowLongPtrW(info.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&info));
-    HFONT font = Fonts::Arial8();
+    HFONT font = (s.flags & kBold) ? Fonts::Arial8Bold() : Fonts::Arial8();
     if (s.kind == Kind::Value) font = (s.flags & kBold) ? Fonts::Tahoma8Bold() : Fonts::Tahoma8();
+    if (s.kind == Kind::Link) font = Fonts::Arial8Underlined();  // blue and underlined
     SendMessageW(info.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (s.kind == Kind::Icon) {
       auto icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,

@@ -65,6 +65,8 @@ struct ControlInfo {
 // The fonts of the design, created once per process.
 struct Fonts {
   static HFONT Arial8();     // the windows' font (height -11)
+  static HFONT Arial8Bold();       // headings
+  static HFONT Arial8Underlined(); // link labels
   static HFONT Tahoma8();    // value labels
   static HFONT Tahoma8Bold();
 };

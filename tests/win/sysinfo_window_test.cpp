@@ -439,6 +439,48 @@ TEST_F(MainWindow, CalcButtonOpensTheCalculatorInTheInterfaceLanguage) {
   Close();
 }
 
+LOGFONTW FontOf(HWND control) {
+  LOGFONTW lf{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+  return lf;
+}
+
+// As a new user sees it: tab captions clear of their borders and all on one
+// row, headings in bold, the update links underlined.
+TEST_F(MainWindow, TabsHeadingsAndLinksLookAsDesigned) {
+  Start();
+  HWND tabs = FindWindowExW(main->hwnd(), nullptr, WC_TABCONTROLW, nullptr);
+  RECT client;
+  GetClientRect(main->hwnd(), &client);
+  HDC dc = GetDC(tabs);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tabs, WM_GETFONT, 0, 0)));
+  RECT first{};
+  SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  for (int i = 0; i < TFormSysInfo::kPageCount; ++i) {
+    const std::wstring caption = TFormSysInfo::kPages[i].caption;
+    RECT item{};
+    SendMessageW(tabs, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item));
+    SIZE text{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    EXPECT_GE((item.right - item.left - text.cx) / 2, 5) << Narrow(caption) << ": room beside the caption";
+    EXPECT_EQ(item.top, first.top) << Narrow(caption) << ": one row";
+    EXPECT_LE(item.right, client.right) << Narrow(caption) << ": inside the window";
+  }
+  SelectObject(dc, old);
+  ReleaseDC(tabs, dc);
+
+  for (const wchar_t* heading : {L"Label133", L"Label123", L"Label6", L"Label138", L"Label61", L"Label58", L"Label84",
+                                 L"Label87", L"Label125"})
+    EXPECT_EQ(FontOf(main->Ctl(heading)).lfWeight, FW_BOLD) << Narrow(heading);
+  EXPECT_EQ(FontOf(main->Ctl(L"Label34")).lfWeight, FW_NORMAL) << "a caption that is no heading";
+  for (const wchar_t* link : {L"Label64", L"Label33"}) {
+    EXPECT_TRUE(FontOf(main->Ctl(link)).lfUnderline) << Narrow(link);
+    EXPECT_EQ(FontOf(main->Ctl(link)).lfWeight, FW_NORMAL) << Narrow(link);
+  }
+  EXPECT_FALSE(FontOf(main->Ctl(L"Label34")).lfUnderline);
+  Close();
+}
+
 TEST_F(MainWindow, OnlineOpensTheProductPage) {
   Start();
   Click(main->Ctl(L"SpeedButton28"));
