@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Makes a Wine prefix of Corvel's own that reaches none of the host's files,
+# once: wineboot, the z: drive (the host's root) removed, and the profile
+# folders Wine links into $HOME (Desktop, Documents, ...) turned into real
+# folders inside the prefix. Run again, it only removes z: once more (a Wine
+# update brings it back).
+#   wine-prefix.sh PREFIX
+# WINEARCH, WINEDEBUG and WINEDLLOVERRIDES are taken from the caller when set.
+set -eu
+export WINEPREFIX=$(realpath -m "$1")
+export WINEARCH="${WINEARCH:-win64}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
+if [ ! -f "$WINEPREFIX/.corvel-prefix" ]; then
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  wineboot -i >"$WINEPREFIX.wineboot.log" 2>&1
+  wineserver -w
+  rm -f "$WINEPREFIX/dosdevices/z:"
+  for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [ -L "$link" ]; then rm -f "$link"; mkdir -p "$link"; fi
+  done
+  touch "$WINEPREFIX/.corvel-prefix"
+fi
+rm -f "$WINEPREFIX/dosdevices/z:"
