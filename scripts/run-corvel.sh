@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Starts the built corvel.exe: natively on Windows (MSYS/Cygwin shells), under
 # Wine elsewhere. Without an X display it brings up a private Xvfb display.
+# Under Wine it runs in a prefix of its own, build/run/prefix, made on the
+# first run: never the user's ~/.wine, no drive that reaches the host's files,
+# profile folders that are real folders inside the prefix (a cleaning run
+# works on those, nothing else). The programs are drive P:.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 exe="$root/build/windows/bin/corvel.exe"
@@ -9,6 +13,8 @@ case "$(uname -s)" in
 esac
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEARCH=win64
+export WINEPREFIX="$root/build/run/prefix"
 if [ -z "${DISPLAY:-}" ]; then
   n=50
   while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
@@ -19,4 +25,7 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=:$n
   echo "no display set: Corvel runs on the virtual display $DISPLAY"
 fi
-wine "$exe"
+"$root/scripts/wine-prefix.sh" "$WINEPREFIX"
+ln -sfn "$(dirname "$exe")" "$WINEPREFIX/dosdevices/p:"
+cd "$WINEPREFIX/drive_c"
+wine 'P:\corvel.exe'

@@ -12,15 +12,13 @@ class TAboutBox : public TwoLanguageForm {
   void SetVersionText(const std::wstring& text);  // LabelVersion
 
   // Web addresses opened by the link and the picture.
-  static const wchar_t* ProductPage(Language language);
-  static const wchar_t* NewsPage(Language language);
 
  protected:
   void FormShow() override;
   bool PreviewKeyDown(WPARAM vk) override;
 
  private:
-  void OpenPage(const wchar_t* address);
+  void OpenPage(const std::wstring& address);
   Shell& shell_;
 };
 

@@ -92,6 +92,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&icc);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // Before anything marshals. Should it fail (or a DLL have set it already:
+  // RPC_E_TOO_LATE), every WMI query still sets the impersonate level on its
+  // own proxies and reports a refusal there.
+  InitializeComSecurity();
 
   Win32Dialogs dialogs;
   Win32Shell shell;

@@ -6,6 +6,7 @@
 #include "app/system_win.h"
 #include "base/errors.h"
 #include "base/text.h"
+#include "base/web_links.h"
 #include "info/ping_window.h"
 #include "win/control_wrappers.h"
 #include "win/files.h"
@@ -19,7 +20,8 @@ namespace corvel {
 namespace {
 
 constexpr int kClientWidth = 700, kClientHeight = 421;
-constexpr const wchar_t* kOnlineAddress = L"https://corvel.example/";
+// Posted when the window is shown: the first activation's checks run once it is on the screen.
+constexpr UINT kFirstActivation = WM_APP + 1;
 
 const ControlSpec kMiscPage[] = {
     {Kind::Caption, L"Label6", L"Date/Time/Alarm", {16, 16, 200, 14}, kBold},
@@ -57,6 +59,8 @@ TFormSysInfo::TFormSysInfo(const SysInfoSources& sources)
     : Form(sources.dialogs, L"TFormSysInfo"),
       help_(sources.help),
       codePage_(sources.codePage),
+      privileges_(sources.privileges),
+      displayLanguage_(sources.displayLanguage),
       ops_(sources.shell, sources.dialogs, messages_, sources.windowsMajor),
       wmi_(sources.wmi, *this),
       systemPage_(*this, wmi_, messages_, sources.drives),
@@ -102,8 +106,9 @@ void TFormSysInfo::SetTools(const SysInfoTools& tools) {
 void TFormSysInfo::CreatePages() {
   std::vector<std::wstring> captions;
   for (const PageDesign& page : kPages) captions.emplace_back(page.caption);
-  // Narrow tab padding keeps all thirteen captions on one row.
-  pageControl_ = AddTabControl(L"PageControl1", {0, 0, kClientWidth, kClientHeight}, captions, {2, 3});
+  // Room beside each caption, and tabs as wide as their captions need: all
+  // thirteen fit on one row.
+  pageControl_ = AddTabControl(L"PageControl1", {0, 0, kClientWidth, kClientHeight}, captions, {5, 3});
   const std::span<const ControlSpec> tables[kPageCount] = {
       systemPage_.Layout(),   cpuPage_.Layout(),  foldersPage_.Layout(),    networkPage_.Layout(), memoryPage_.Layout(),
       displayPage_.Layout(),  apmSoundPage_.Layout(), biosPage_.Layout(), mainboardPage_.Layout(), controlPage_.Layout(),
@@ -142,17 +147,14 @@ void TFormSysInfo::ShowSelectedPage() {
 LRESULT TFormSysInfo::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_ACTIVATE:
-      // Activation checks run at start and whenever the user comes back from
-      // one of the program's own windows, not when switching from another program.
-      if (LOWORD(wp) != WA_INACTIVE && !closing_) {
-        HWND previous = reinterpret_cast<HWND>(lp);
-        bool fromOwnWindow = previous && dynamic_cast<Form*>(Window::FromHwnd(previous));
-        if (!activatedOnce_ || fromOwnWindow) {
-          activatedOnce_ = true;
-          FormActivate();
-        }
-      }
+      OnActivate(wp, lp);
       break;
+    case WM_SHOWWINDOW:
+      if (wp) PostMessageW(hwnd(), kFirstActivation, 0, 0);
+      break;
+    case kFirstActivation:
+      RunFirstActivationIfShown();
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -162,7 +164,34 @@ LRESULT TFormSysInfo::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 // ---- start-up, activation, closing ----
 
+// Activation checks run at start and whenever the user comes back from one of
+// the program's own windows, not when switching from another program.
+void TFormSysInfo::OnActivate(WPARAM wp, LPARAM lp) {
+  if (LOWORD(wp) == WA_INACTIVE || closing_) return;
+  // The show step's box, closing, activates its still hidden owner: that
+  // comes before the settings and is not the start's activation.
+  if (showStepRunning_ || !IsWindowVisible(hwnd())) return;
+  HWND previous = reinterpret_cast<HWND>(lp);
+  const bool fromOwnWindow = previous && dynamic_cast<Form*>(Window::FromHwnd(previous));
+  if (activatedOnce_ && !fromOwnWindow) return;
+  activatedOnce_ = true;
+  FormActivate();
+}
+
+// A window that was already active when it was shown gets no activation of
+// its own; its start's checks run here.
+void TFormSysInfo::RunFirstActivationIfShown() {
+  if (activatedOnce_ || closing_ || !IsWindowVisible(hwnd()) || GetActiveWindow() != hwnd()) return;
+  activatedOnce_ = true;
+  FormActivate();
+}
+
 void TFormSysInfo::FormShow() {
+  showStepRunning_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{showStepRunning_};
   keptFlag_ = true;
   iconCheckFlag_ = false;
   // Through the pages' pending values: start-up builds no page but the active one.
@@ -172,7 +201,7 @@ void TFormSysInfo::FormShow() {
   programFolder_ = ProgramFolder();
   dataFolder_ = DataFolder();
   iconPositionsFile_ = dataFolder_ + L"iconpos.csv";
-  if (!EnablePrivilege(L"SeDebugPrivilege"))
+  if (!privileges_.Enable(L"SeDebugPrivilege"))
     dialogs().ShowMessageBox(messages_[Msg::DebugPrivilegeFailed], L"Corvel", mb::kIconWarning | mb::kOk);
   if (!DirectoryExists(dataFolder_) && !CreateDirectoryW(dataFolder_.c_str(), nullptr)) throw InOutError(GetLastError());
   settingsFile_ = dataFolder_ + L"corvel.ini";
@@ -296,7 +325,7 @@ void TFormSysInfo::ButtoncalcClick() {
 
 void TFormSysInfo::BitBtn44Click() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
 
-void TFormSysInfo::SpeedButton28Click() { ops_.ShellOpenUrl(kOnlineAddress); }
+void TFormSysInfo::SpeedButton28Click() { ops_.ShellOpenUrl(web::kCorvelSite); }
 
 // ---- WMI outputs ----
 
@@ -325,8 +354,12 @@ SettingsFields TFormSysInfo::FieldsFromControls() const {
 }
 
 void TFormSysInfo::LoadSettings() {
+  // A file that cannot be read throws here, before anything is taken.
+  const std::optional<std::string> bytes = ReadWholeFile(settingsFile_);
   SettingsFields f = FieldsFromControls();
-  ApplySettingsFile(ReadWholeFile(settingsFile_), codePage_, f);
+  // A first start speaks the user's Windows language; a stored choice wins.
+  if (!bytes) f.uiLanguage = displayLanguage_.Stored();
+  ApplySettingsFile(bytes, codePage_, f);
   line0_ = f.line0;
   line1_ = f.line1;
   SetCtlText(L"EditServer", f.server);
@@ -338,10 +371,13 @@ void TFormSysInfo::LoadSettings() {
   SetCtlText(L"EditHeight", f.height);
   keptFlag_ = f.keptFlag;
   uiLanguage_ = f.uiLanguage;
+  settingsLoaded_ = true;
 }
 
 void TFormSysInfo::SaveSettings() {
-  if (settingsFile_.empty()) return;  // the show step failed before the path was formed
+  // Settings that were never loaded (the file was locked, the folder could
+  // not be made) would overwrite the stored ones with empty fields.
+  if (!settingsLoaded_) return;
   SettingsFields f = FieldsFromControls();
   std::string bytes = BuildSettingsFile(f, codePage_);
   SetCtlChecked(L"CheckBox1", f.anonymous);

@@ -25,6 +25,7 @@
 #include "tools/process_page_window.h"
 #include "win/form.h"
 #include "win/help.h"
+#include "win/privileges.h"
 
 namespace corvel {
 
@@ -48,7 +49,9 @@ struct SysInfoSources {
   SoundTest& sound;
   DriveSteps& drives;
   CpuSource& cpu;
+  ProcessPrivileges& privileges;
   unsigned windowsMajor;  // as the system reported it at start
+  Language displayLanguage;  // the user's Windows display language: a first start speaks it
 };
 
 // The tool windows the main window opens, once they are created (null until then).
@@ -117,6 +120,8 @@ class TFormSysInfo : public Form, private WmiOutputs {
   MemoryModuleTable& ModuleTable() override { return mainboardPage_.Modules(); }
 
   void CreatePages();
+  void OnActivate(WPARAM wp, LPARAM lp);
+  void RunFirstActivationIfShown();
   void ShowSelectedPage();
   void SetLanguageButtons();  // shows the button of the language that is not active
   void SwitchLanguage(Language language);
@@ -130,6 +135,8 @@ class TFormSysInfo : public Form, private WmiOutputs {
 
   ApplicationHelp& help_;
   const CodePage& codePage_;
+  ProcessPrivileges& privileges_;
+  const Language displayLanguage_;
   MessageTable messages_;
   ShellOps ops_;
   WmiQueryService wmi_;
@@ -156,7 +163,9 @@ class TFormSysInfo : public Form, private WmiOutputs {
   std::wstring line0_, line1_;  // opaque settings lines, carried through
   bool keptFlag_ = false;
   bool iconCheckFlag_ = false;
-  bool activatedOnce_ = false;
+  bool settingsLoaded_ = false;   // only loaded settings are saved back
+  bool showStepRunning_ = false;
+  bool activatedOnce_ = false;    // the first activation's checks have run
   bool closing_ = false;
 
   // Clock and stopwatch state of the Misc page.

@@ -6,6 +6,7 @@
 #include "info/memory_figures_win.h"
 #include "info/network_tools_win.h"
 #include "info/power_status_win.h"
+#include "win/locale.h"
 
 namespace corvel {
 
@@ -18,9 +19,11 @@ struct SystemReadings {
   SystemSoundTest sound;
   SystemDriveSteps drives;
   SystemCpuSource cpu;
+  ProcessPrivileges privileges;
 
   SysInfoSources With(Dialogs& dialogs, Shell& shell, const CodePage& codePage, Wmi& wmi, unsigned windowsMajor) {
-    return {dialogs, shell, codePage, wmi, help, power, memory, display, echo, sound, drives, cpu, windowsMajor};
+    return {dialogs, shell, codePage, wmi,    help,       power, memory, display, echo, sound, drives, cpu,
+            privileges, windowsMajor, UserDisplayLanguage()};
   }
 };
 

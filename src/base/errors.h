@@ -3,6 +3,7 @@
 #pragma once
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace corvel {
 
@@ -22,6 +23,13 @@ class Error : public std::exception {
 class ConvertError : public Error {
  public:
   using Error::Error;
+};
+
+// The run-time's text for a text that is no integer, the same for every
+// integer conversion: "''12ab'' ist kein gültiger Integer-Wert".
+class IntegerConvertError : public ConvertError {
+ public:
+  explicit IntegerConvertError(std::wstring_view text);
 };
 
 // A file that cannot be read or written.

@@ -23,6 +23,14 @@ class Language {
   int stored_;
 };
 
+// The language of a first start, without stored settings: German for a
+// German Windows display language (any German-speaking country), English for
+// every other. `languageId` is a Windows language identifier.
+constexpr Language LanguageOfDisplay(unsigned languageId) {
+  constexpr unsigned kPrimaryGerman = 0x07;  // the low ten bits name the language
+  return (languageId & 0x3FF) == kPrimaryGerman ? Language(Language::kGerman) : Language(Language::kEnglish);
+}
+
 // One text in both languages: the shape of every two-language table.
 struct Bilingual {
   const wchar_t* german;

@@ -185,7 +185,7 @@ std::wstring IntToStr(long long value) { return std::to_wstring(value); }
 int StrToInt(std::wstring_view text) {
   int value = 0;
   if (!ParseInt(text, value))
-    throw ConvertError(L"'" + std::wstring(text) + L"' ist kein gültiger ganzzahliger Wert");
+    throw IntegerConvertError(text);
   return value;
 }
 

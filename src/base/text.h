@@ -52,7 +52,7 @@ std::wstring IntToStr(long long value);
 // Blanks in front, an optional sign, then decimal digits or a hexadecimal
 // number after "$", "x" or "0x"; nothing may follow. Decimal values must fit a
 // signed 32-bit integer; hexadecimal ones up to $FFFFFFFF are taken as its bit
-// pattern. Throws ConvertError "'<text>' ist kein gültiger ganzzahliger Wert".
+// pattern. Throws IntegerConvertError "''<text>'' ist kein gültiger Integer-Wert".
 int StrToInt(std::wstring_view text);
 bool TryStrToInt(std::wstring_view text, int& value);
 

@@ -55,6 +55,11 @@ const ControlSpec kControls[] = {
     {Kind::Button, L"BitBtn21", L"Quit", Key(4, 4, 2), 0, L"Quit"},
 };
 
+// Keys whose one-character captions the window's 8-point face would draw tiny.
+const wchar_t* const kOperatorKeys[] = {L"BitBtn14", L"BitBtn15", L"BitBtn12", L"BitBtn11",
+                                        L"BitBtn19", L"BitBtn13", L"BitBtn18", L"BitBtn23"};
+
+
 const wchar_t* const kDigitKeys[] = {L"BitBtn1", L"BitBtn2", L"BitBtn3", L"BitBtn4", L"BitBtn5",
                                      L"BitBtn6", L"BitBtn7", L"BitBtn8", L"BitBtn9", L"BitBtn10",
                                      L"BitBtn23"};
@@ -85,6 +90,10 @@ void TFormRech::Create(HWND owner) {
   CreateForm(L"Calc", kClientWidth, kClientHeight, owner,
              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME, RGB(0xB6, 0xB6, 0xB6));
   AddControls(kControls);
+  // The title in a large face, the display's 13-pixel one, operators that can be read.
+  SetCtlFont(L"Label5", {L"Tahoma", -19, FW_BOLD});
+  SetCtlFont(L"Edit1", {L"Arial", -13, FW_NORMAL});
+  for (const wchar_t* key : kOperatorKeys) SetCtlFont(key, {L"Arial", -16, FW_BOLD});
   display_ = Ctl(L"Edit1");
   SetWindowSubclass(display_, DisplayProc, 1, reinterpret_cast<DWORD_PTR>(this));
   normalBrush_.reset(CreateSolidBrush(RGB(0xF0, 0xF0, 0xF0)));

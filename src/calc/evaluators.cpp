@@ -34,12 +34,17 @@ long double PowerByLogarithm(long double x, long double y) {
   return Checked(std::exp(Checked(y * std::log(x))));
 }
 
-// Digits and at most one "." converted with "." as the decimal point.
+// Digits and at most one "." converted with "." as the decimal point. A
+// literal too small for the type becomes 0; only one too large is a fault.
 long double ConvertDigits(const std::string& digits) {
   errno = 0;
   char* end = nullptr;
   long double v = std::strtold(digits.c_str(), &end);
-  if (std::isinf(v) || (errno == ERANGE && v != 0)) throw FloatOverflow();
+  if (std::isinf(v)) throw FloatOverflow();
+  if (errno == ERANGE) {
+    if (std::fabs(v) >= 1) throw FloatOverflow();
+    return 0;  // underflow, perhaps to a denormal: the literal is 0
+  }
   return v;
 }
 

@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "cleaner/rule_list.h"
 #include "win/files.h"
+#include "win/placement.h"
 
 namespace corvel {
 
@@ -114,6 +115,7 @@ void TFormClOptions::ErrorBox(const wchar_t* german, const wchar_t* english, uns
 }
 
 void TFormClOptions::FormShow() {
+  CentreOn(hwnd(), GetAncestor(hwnd(), GA_ROOTOWNER));  // the main window
   List().Clear();
   memo_.clear();
   ResetInputs();

@@ -42,7 +42,7 @@ bool Plain(std::wstring_view p, std::wstring_view n) {
 // run-time's integer conversion reads it; ten digits beyond the 32-bit range
 // are still a whole number and are taken modulo 65536 like any other.
 std::uint16_t ReadDays(const std::wstring& text) {
-  if (text.size() > 10) throw ConvertError(L"'" + text + L"' ist kein g\u00fcltiger ganzzahliger Wert");
+  if (text.size() > 10) throw IntegerConvertError(text);
   int value = 0;
   if (TryStrToInt(text, value)) return static_cast<std::uint16_t>(value);
   const std::wstring digits = TrimLeft(text);

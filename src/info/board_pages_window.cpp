@@ -6,6 +6,7 @@
 
 #include "resource.h"
 #include "base/text.h"
+#include "base/web_links.h"
 #include "info/board_pages.h"
 #include "info/power_status.h"
 
@@ -14,8 +15,6 @@ namespace corvel {
 namespace {
 
 constexpr DWORD kSoundNoticeMs = 4000;
-constexpr const wchar_t* kBiosUpdateAddress = L"https://corvel.example/bios-updates";
-constexpr const wchar_t* kDriverUpdateAddress = L"https://corvel.example/driver-updates";
 
 const ControlSpec kApmSoundPage[] = {
     {Kind::Caption, L"Label58", L"Battery", {16, 16, 300, 14}, kBold},
@@ -183,7 +182,7 @@ void BiosPage::FillBiosPage() {
   SetText(Ctl(L"LabelNumber"), bios(L"BuildNumber"));
 }
 
-void BiosPage::Label64Click() { ops_.ShellOpenUrl(kBiosUpdateAddress); }
+void BiosPage::Label64Click() { ops_.ShellOpenUrl(web::kBiosUpdates); }
 
 // ---- Mainboard ----
 
@@ -228,6 +227,6 @@ void MainboardPage::ComboBox1Select() {
     SetText(Ctl(label), k >= 0 && k < kModuleSlots ? modules_.At(k, field) : std::wstring());
 }
 
-void MainboardPage::Label33Click() { ops_.ShellOpenUrl(kDriverUpdateAddress); }
+void MainboardPage::Label33Click() { ops_.ShellOpenUrl(web::kDriverUpdates); }
 
 }  // namespace corvel

@@ -118,8 +118,10 @@ void CpuPage::FillCpuPage() {
     SetText(load, now.text);
     ProgressBar(bar).SetPosition(now.percent);
     UpdateWindow(bar);
-    // A page change waiting here stops the timer; the rest of the fill still runs.
+    // A page change waiting here stops the timer; the rest of the fill still
+    // runs, unless the window was closed.
     app::ProcessMessages();
+    if (HostClosed()) return;
   } catch (const std::exception&) {
     // No load to show; the timer keeps running and the next tick reports.
     SetVisible(load, false);

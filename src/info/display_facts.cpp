@@ -16,6 +16,11 @@ std::optional<std::wstring> ColourDepthName(int bits) {
   }
 }
 
+int SystemDpi(int logPixels, int scaledWidth, int realWidth) {
+  if (scaledWidth <= 0 || realWidth <= scaledWidth) return logPixels;
+  return static_cast<int>((static_cast<long long>(logPixels) * realWidth * 2 + scaledWidth) / (2 * scaledWidth));
+}
+
 int RefreshRateShown(int hz) { return hz == 0 || hz == 1 ? 60 : hz; }
 
 std::wstring AdapterRamText(std::wstring_view adapterRam) {

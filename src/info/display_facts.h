@@ -22,7 +22,8 @@ struct ScreenSize {
 struct DisplayFacts {
   int width = 0, height = 0, refreshRate = 0, bitsPerPixel = 0;  // the primary display's registry mode
   int deviceBits = 0;  // bits per pixel of the screen device context
-  int dpi = 0, monitors = 0, iconWidth = 0, iconHeight = 0;
+  int dpi = 0;         // the system's real pixels per inch (SystemDpi)
+  int monitors = 0, iconWidth = 0, iconHeight = 0;
   std::wstring iconLocation, screenSaver, wallpaper;
   bool clearType = false;
 };
@@ -31,7 +32,10 @@ class DisplaySource {
  public:
   virtual ~DisplaySource() = default;
   virtual DisplayFacts Facts() = 0;
-  virtual ScreenSize CurrentSize() = 0;  // the primary display's size now
+  // The primary display's mode now, in its real pixels (the unit of the
+  // Display page and of SetScreenResolution), whatever scaling the system
+  // applies to the program.
+  virtual ScreenSize CurrentSize() = 0;
   // Mode 0 of the primary display with only width and height set, stored as
   // the default for the next logon. True when the display took it.
   virtual bool SetScreenResolution(int width, int height) = 0;
@@ -40,6 +44,12 @@ class DisplaySource {
 // "16 Colors (4 Bit)" ... "16M Colors, True Color (32 Bit)"; nothing for other
 // depths (the label keeps its text).
 std::optional<std::wstring> ColourDepthName(int bits);
+
+// The system's real DPI. A system that scales a program without DPI
+// awareness hands it 96 DPI and a screen width shrunk by the scale; the real
+// width of the desktop undoes it: (96, 1536, 1920) -> 120. A program that
+// sees the real figures gets its pixels per inch back as they are.
+int SystemDpi(int logPixels, int scaledWidth, int realWidth);
 
 // A refresh rate of 0 or 1 means the hardware's default: shown as 60.
 int RefreshRateShown(int hz);

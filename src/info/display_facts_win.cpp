@@ -47,7 +47,8 @@ DisplayFacts SystemDisplaySource::Facts() {
   {
     WindowDc screen(nullptr);
     f.deviceBits = GetDeviceCaps(screen.get(), BITSPIXEL);
-    f.dpi = GetDeviceCaps(screen.get(), LOGPIXELSX);
+    f.dpi = SystemDpi(GetDeviceCaps(screen.get(), LOGPIXELSX), GetDeviceCaps(screen.get(), HORZRES),
+                      GetDeviceCaps(screen.get(), DESKTOPHORZRES));
   }
   f.monitors = GetSystemMetrics(SM_CMONITORS);
   f.iconWidth = GetSystemMetrics(SM_CXICON);
@@ -61,6 +62,13 @@ DisplayFacts SystemDisplaySource::Facts() {
 }
 
 ScreenSize SystemDisplaySource::CurrentSize() {
+  // Not the screen metrics: a system that scales the program (125 %, no DPI
+  // awareness) gives 1536 x 864 for a 1920 x 1080 mode, which the check would
+  // store as the default and Restore would ask the display for.
+  DEVMODEW mode{};
+  mode.dmSize = sizeof mode;
+  if (EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode))
+    return {static_cast<int>(mode.dmPelsWidth), static_cast<int>(mode.dmPelsHeight)};
   return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 

@@ -139,6 +139,9 @@ void NetworkPage::ButtonPingClick() {
   for (int i = 0; i < kPingRequests; ++i) {
     IdIcmpClient1Reply(pingSession_.Request(echo_));
     app::ProcessMessages();
+    // Closed meanwhile: the remaining requests would keep an invisible
+    // program alive for their time-outs.
+    if (HostClosed()) return;
   }
 }
 

@@ -1,12 +1,11 @@
 #include "info/network_tools.h"
 
 #include "base/text.h"
+#include "base/web_links.h"
 
 namespace corvel {
 
 namespace {
-
-constexpr const wchar_t* kGeolocationSite = L"http://corvel.example/ip_lokalisieren/";
 
 bool Unreserved(wchar_t c) {
   return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'-' || c == L'.' ||
@@ -61,7 +60,7 @@ std::wstring DottedAddress(const unsigned char bytes[4]) {
 std::optional<std::wstring> GeolocationAddress(const std::wstring& address) {
   const std::wstring trimmed = Trim(address);
   if (trimmed.empty()) return std::nullopt;
-  return kGeolocationSite + trimmed;
+  return web::kGeolocation + trimmed;
 }
 
 std::wstring PingReplyLine(int bytes, const std::wstring& address, int sequence, int ttl, int roundTripMs) {

@@ -1,5 +1,7 @@
 #include "info/ping_window.h"
 
+#include "win/placement.h"
+
 namespace corvel {
 
 namespace {

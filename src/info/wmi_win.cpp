@@ -123,7 +123,25 @@ WmiInstance ReadInstance(IWbemClassObject& object) {
   return instance;
 }
 
+// The security a proxy must carry; a failure other than "no proxy" ends the query.
+bool Secure(const Win32Wmi::BlanketSetter& setBlanket, IUnknown* proxy, const wchar_t* what, WmiAnswer& answer) {
+  const HRESULT hr = setBlanket(proxy);
+  if (SUCCEEDED(hr) || hr == E_NOINTERFACE) return true;
+  answer.failure = Failure(what, hr);
+  return false;
+}
+
 }  // namespace
+
+HRESULT InitializeComSecurity() {
+  return CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT, RPC_C_IMP_LEVEL_IMPERSONATE,
+                              nullptr, EOAC_NONE, nullptr);
+}
+
+HRESULT SetImpersonateBlanket(IUnknown* proxy) {
+  return CoSetProxyBlanket(proxy, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                           RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+}
 
 WmiAnswer Win32Wmi::SelectAll(const std::wstring& className) {
   WmiAnswer answer;
@@ -140,8 +158,7 @@ WmiAnswer Win32Wmi::SelectAll(const std::wstring& className) {
     answer.failure = Failure(L"ConnectServer", hr);
     return answer;
   }
-  CoSetProxyBlanket(services.Get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
-                    RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+  if (!Secure(setBlanket_, services.Get(), L"CoSetProxyBlanket (services)", answer)) return answer;
   const UniqueBstr wql = MakeBstr(L"WQL");
   const UniqueBstr query = MakeBstr(L"SELECT * FROM " + className);
   ComPtr<IEnumWbemClassObject> instances;
@@ -150,6 +167,7 @@ WmiAnswer Win32Wmi::SelectAll(const std::wstring& className) {
     answer.failure = Failure(L"ExecQuery", hr);
     return answer;
   }
+  if (!Secure(setBlanket_, instances.Get(), L"CoSetProxyBlanket (enumerator)", answer)) return answer;
   for (;;) {
     ComPtr<IWbemClassObject> object;
     ULONG returned = 0;

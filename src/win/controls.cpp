@@ -102,14 +102,15 @@ void DrawStatusImage(const DRAWITEMSTRUCT& di, Kind kind) {
 
 }  // namespace
 
-HFONT Fonts::Get(const wchar_t* face, int height96, int weight, UINT dpi) {
+HFONT Fonts::Get(const wchar_t* face, int height96, int weight, UINT dpi, bool underline) {
   // Kept for the program's life: every window of a DPI shares them.
-  static std::map<std::tuple<std::wstring, int, int, UINT>, UniqueFont> fonts;
-  auto& font = fonts[{face, height96, weight, dpi}];
+  static std::map<std::tuple<std::wstring, int, int, UINT, bool>, UniqueFont> fonts;
+  auto& font = fonts[{face, height96, weight, dpi, underline}];
   if (!font) {
     LOGFONTW lf{};
     lf.lfHeight = Scale(height96, dpi);
     lf.lfWeight = weight;
+    lf.lfUnderline = underline;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = DEFAULT_QUALITY;
     wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
@@ -123,9 +124,18 @@ HFONT Fonts::Tahoma8Bold(UINT dpi) { return Get(L"Tahoma", -11, FW_BOLD, dpi); }
 
 namespace {
 
-HFONT FontFor(const ControlInfo& info, HFONT normal, UINT dpi) {
-  if (info.kind != Kind::Value) return normal;
-  return (info.spec.flags & kBold) ? Fonts::Tahoma8Bold(dpi) : Fonts::Tahoma8(dpi);
+// Value labels in Tahoma; headings bold; links underlined (the maroon ones
+// in the value labels' face).
+HFONT FontFor(const ControlInfo& info, const wchar_t* face, UINT dpi) {
+  if (info.font.face) return Fonts::Get(info.font.face, info.font.height96, info.font.weight, dpi);
+  const UINT flags = info.spec.flags;
+  const int weight = (flags & kBold) ? FW_BOLD : FW_NORMAL;
+  switch (info.kind) {
+    case Kind::Value: return Fonts::Get(L"Tahoma", -11, weight, dpi);
+    case Kind::Link: return Fonts::Get((flags & kMaroon) ? L"Tahoma" : face, -11, weight, dpi, true);
+    case Kind::Caption: return Fonts::Get(face, -11, weight, dpi);
+    default: return Fonts::Get(face, -11, FW_NORMAL, dpi);
+  }
 }
 
 void SetFont(HWND control, HFONT font, bool redraw = true) {
@@ -201,7 +211,7 @@ void Controls::PlaceControl(ControlInfo& info, bool created) {
   const ControlSpec& s = info.spec;
   RECT r = ScaleLayout(s.rect, dpi_);
   if (s.kind == Kind::ComboBox) r.bottom += Scale(200, dpi_);  // room for the drop-down list
-  SetFont(info.hwnd, FontFor(info, NormalFont(), dpi_), !created);
+  SetFont(info.hwnd, FontFor(info, face_, dpi_), !created);
   switch (s.kind) {
     case Kind::Icon: {  // loaded at the size the DPI asks for, not stretched
       UniqueIcon icon(static_cast<HICON>(
@@ -274,6 +284,12 @@ const ControlInfo& Controls::Info(std::wstring_view name) const {
   auto it = byName_.find(name);
   if (it == byName_.end()) throw Error(L"Komponente nicht gefunden: " + std::wstring(name));
   return *it->second;
+}
+
+void Controls::SetFont(std::wstring_view name, FontSpec font) {
+  ControlInfo& info = Mutable(name);
+  info.font = font;
+  PlaceControl(info);
 }
 
 void Controls::SetTabPadding(std::wstring_view name, SIZE padding) {

@@ -72,6 +72,13 @@ using ImageListMaker = std::function<UniqueImageList(UINT dpi)>;
 
 // What a created control remembers about itself (kept in its GWLP_USERDATA).
 // A tool button has no window of its own: hwnd is its tool bar, id its command.
+// A control's own face, height at 96 DPI and weight.
+struct FontSpec {
+  const wchar_t* face = nullptr;
+  int height96 = -11;
+  int weight = 400;
+};
+
 struct ControlInfo {
   Kind kind;
   std::wstring name;
@@ -84,11 +91,12 @@ struct ControlInfo {
   SIZE buttonSize{};        // ToolBar: its buttons' size at 96 DPI
   ImageListMaker makeImages;  // ToolBar: its pictures per DPI
   UniqueImageList images;     // ToolBar: the pictures at the current DPI
+  FontSpec font{};            // a face of its own (null face: the kind's)
 };
 
 // The fonts of the design at a DPI, created once per process and DPI.
 struct Fonts {
-  static HFONT Get(const wchar_t* face, int height96, int weight, UINT dpi);
+  static HFONT Get(const wchar_t* face, int height96, int weight, UINT dpi, bool underline = false);
   static HFONT Arial8(UINT dpi = kDesignDpi);     // the windows' font (height -11 at 96 DPI)
   static HFONT Tahoma8(UINT dpi = kDesignDpi);    // value labels
   static HFONT Tahoma8Bold(UINT dpi = kDesignDpi);
@@ -115,6 +123,8 @@ class Controls {
   // Sets or changes the hint of a control or tool button (a language switch).
   void SetHint(std::wstring_view name, const std::wstring& hint);
   std::wstring Hint(std::wstring_view name) const;  // the tooltip text, empty without one
+  // A face of the control's own, kept for every DPI.
+  void SetFont(std::wstring_view name, FontSpec font);
   // Tab padding (at 96 DPI) of a TabControl, kept for every DPI.
   void SetTabPadding(std::wstring_view name, SIZE padding);
   // The pictures of a ToolBar, made now and again for every DPI.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "win/form.h"
+#include "win/placement.h"
 
 namespace corvel {
 
@@ -129,11 +130,32 @@ bool Win32Dialogs::SaveFile(const FileDialogOptions& options, std::wstring& path
   return RunFileDialog(Owner(), options, path, true);
 }
 
+// The folder dialog centred on its owner, starting at the preset folder, the
+// chosen folder's path as its status text.
+static int CALLBACK FolderDialogEvent(HWND dialog, UINT event, LPARAM lp, LPARAM data) {
+  if (event == BFFM_INITIALIZED) {
+    CentreOn(dialog, GetWindow(dialog, GW_OWNER));
+    const auto* preset = reinterpret_cast<const std::wstring*>(data);
+    if (!preset->empty()) SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(preset->c_str()));
+  } else if (event == BFFM_SELCHANGED) {
+    wchar_t path[MAX_PATH] = L"";
+    SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(lp), path);
+    SendMessageW(dialog, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(path));
+  }
+  return 0;
+}
+
 bool Win32Dialogs::SelectFolder(const std::wstring& title, std::wstring& folder) {
   BROWSEINFOW bi{};
-  bi.hwndOwner = Owner();
+  // Owned by the window that asks (the options window over the main one), so
+  // it is modal to and centred on that window.
+  HWND active = GetActiveWindow();
+  bi.hwndOwner = active ? active : Owner();
   bi.lpszTitle = title.c_str();
-  bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_EDITBOX | BIF_STATUSTEXT;
+  const std::wstring preset = folder;
+  bi.lpfn = &FolderDialogEvent;
+  bi.lParam = reinterpret_cast<LPARAM>(&preset);
   const UniqueCoTaskMem<ITEMIDLIST> pidl(SHBrowseForFolderW(&bi));
   if (!pidl) return false;
   wchar_t path[MAX_PATH] = L"";

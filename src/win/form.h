@@ -121,6 +121,8 @@ class Form : public Window {
   // SetCtlEnabled and SetCtlVisible also take tool buttons.
   void SetCtlText(std::wstring_view name, const std::wstring& text);
   std::wstring CtlText(std::wstring_view name) const;
+  // A face of its own for one of the window's controls, kept at every DPI.
+  void SetCtlFont(std::wstring_view name, FontSpec font) { controls_.SetFont(name, font); }
   void SetCtlVisible(std::wstring_view name, bool visible);
   void SetCtlChecked(std::wstring_view name, bool checked);
   bool CtlChecked(std::wstring_view name) const;

@@ -10,4 +10,6 @@ wchar_t UserDecimalSeparator() {
   return L'.';
 }
 
+Language UserDisplayLanguage() { return LanguageOfDisplay(GetUserDefaultUILanguage()); }
+
 }  // namespace corvel

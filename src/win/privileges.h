@@ -14,4 +14,12 @@ bool EnablePrivilege(const std::wstring& name);
 // hold the privilege. Outside the NT family it does nothing.
 bool SetPrivilegeOrRaise(const std::wstring& name, bool on);
 
+// The privileges of the program's own token as windows enable them; tests
+// derive to stand in for a token that lacks one.
+class ProcessPrivileges {
+ public:
+  virtual ~ProcessPrivileges() = default;
+  virtual bool Enable(const std::wstring& name) { return EnablePrivilege(name); }
+};
+
 }  // namespace corvel

@@ -26,6 +26,9 @@ class TabPage {
   HWND Ctl(std::wstring_view name) const { return form_.Ctl(name); }
   Dialogs& dialogs() const { return form_.dialogs(); }
   UINT Dpi() const { return form_.Dpi(); }  // what the page's own drawing scales to
+  // The hosting window is gone: closed while pending messages ran inside a
+  // handler of the page. What the handler would still do must not happen.
+  bool HostClosed() const { return form_.hwnd() == nullptr; }
 
  private:
   Form& form_;

@@ -1,6 +1,7 @@
 // A Wmi double for tests: answers from tables and counts the queries, and a
 // WmiOutputs that records every write in order. Header-only and portable.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,9 +16,11 @@ class TableWmi : public Wmi {
   // Classes not in the table fail as an unknown class does.
   std::map<std::wstring, WmiAnswer> classes;
   std::vector<std::wstring> queries;  // every SelectAll, in order
+  std::function<void(const std::wstring&)> during;  // runs inside every query
 
   WmiAnswer SelectAll(const std::wstring& className) override {
     queries.push_back(className);
+    if (during) during(className);
     const auto it = classes.find(className);
     if (it == classes.end()) return {{}, L"Ungültige Klasse"};
     return it->second;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "base/language.h"
 #include "base/path.h"
 #include "screenshot.h"
 #include "windows_remote.h"
@@ -543,7 +544,11 @@ int Run(const std::wstring& exe, const std::wstring& artifacts) {
       CheckEveryPage(corvel, artifacts, report);
       CheckToolPages(corvel, report);
       if (TabSelection(corvel.tab) != kMiscPage) SelectPageAndWait(corvel, kMiscPage);
-      CheckMiscPageLanguage(corvel, false, report, L"no settings file, German");
+      // Without settings corvel speaks the Windows display language.
+      const bool english = LanguageOfDisplay(GetUserDefaultUILanguage()).English();
+      CheckMiscPageLanguage(corvel, english, report,
+                            std::wstring(L"no settings file, the display language: ") + (english ? L"English" : L"German"));
+      if (english) SwitchLanguage(corvel, false, report);
       SwitchLanguage(corvel, true, report);
       CheckAboutBox(corvel, true, version, JoinPath(artifacts, L"about-en.png"), report);
       SwitchLanguage(corvel, false, report);

@@ -20,15 +20,8 @@ for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
 
 . "$here/env.sh"
 if [ ! -f "$CORVEL_PREFIX/.corvel-ready-2" ]; then
-  # Emptied, not removed: the short name keeps pointing at it.
-  find "$CORVEL_PREFIX" -mindepth 1 -delete
-  wineboot -i >"$CORVEL_STATE/wineboot.log" 2>&1
-  wineserver -w
-  rm -f "$WINEPREFIX/dosdevices/z:"
-  # Wine links the profile's shell folders to $HOME; make them real folders.
-  for link in "$WINEPREFIX"/drive_c/users/*/*; do
-    if [ -L "$link" ]; then rm -f "$link"; mkdir -p "$link"; fi
-  done
+  # No z: drive to the host's root, profile folders real folders of the prefix.
+  "$here/../../scripts/wine-prefix.sh" "$WINEPREFIX"
   # Without a window manager, hiding a managed window waits two seconds for
   # the manager's answer; unmanaged windows hide at once.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1

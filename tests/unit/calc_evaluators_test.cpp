@@ -86,6 +86,24 @@ TEST(EvaluateExpression, FaultsCarryTheRunTimeTexts) {
 
 TEST(EvaluateExpression, TooSmallBecomesZero) {
   EXPECT_EQ(EvaluateExpression(L"10^-100000"), 0);
+  // Literals below the smallest real: beyond the denormals, and inside them.
+  const std::wstring beyond = L"0." + std::wstring(5000, L'0') + L"1";
+  const std::wstring denormal = L"0." + std::wstring(4939, L'0') + L"1";
+  struct Case { std::wstring text; long double value; };
+  const Case cases[] = {
+      {beyond, 0}, {denormal, 0}, {L"(" + denormal + L")", 0}, {L"1+" + denormal, 1},
+      {L"2^" + denormal, 1}, {denormal + L"*2^2", 0}, {L"-" + beyond, 0},
+  };
+  for (const Case& c : cases) {
+    try {
+      EXPECT_EQ(EvaluateExpression(c.text), c.value) << Narrow(c.text.substr(0, 12));
+    } catch (const Error& e) {
+      ADD_FAILURE() << Narrow(c.text.substr(0, 12)) << "...: " << e.what();
+    }
+  }
+  // As a base it is the zero it became.
+  EXPECT_EQ(ExpressionErrorText(denormal + L"^2"), L"Gleitkommadivision durch Null");
+  EXPECT_EQ(EvaluateArithmetic(denormal).AsReal(), 0);
 }
 
 TEST(EvaluateExpression, HostileTextsFailCleanly) {

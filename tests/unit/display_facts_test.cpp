@@ -21,6 +21,23 @@ TEST(DisplayFacts, ColourDepthNames) {
   for (int bits : {0, 1, 2, 15, 30, 64, -1}) EXPECT_FALSE(ColourDepthName(bits)) << bits << " keeps the old text";
 }
 
+// Scaled programs see 96 DPI on a shrunk screen; the real width undoes the scale.
+TEST(DisplayFacts, SystemDpiUndoesTheScaling) {
+  struct Case { int logPixels, scaledWidth, realWidth, dpi; };
+  const Case cases[] = {
+      {96, 1920, 1920, 96},   // 100 %, or a program that is DPI aware
+      {120, 1920, 1920, 120}, // aware at 125 %: the figures are real already
+      {96, 1536, 1920, 120},  // 125 %
+      {96, 1280, 1920, 144},  // 150 %
+      {96, 1097, 1920, 168},  // 175 %, the width rounded down by the system
+      {96, 960, 1920, 192},   // 200 %
+      {96, 0, 1920, 96},      // nothing to go by
+      {96, 1920, 0, 96},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SystemDpi(c.logPixels, c.scaledWidth, c.realWidth), c.dpi) << c.scaledWidth << " of " << c.realWidth;
+}
+
 TEST(DisplayFacts, RefreshRateZeroAndOneMeanSixty) {
   const std::pair<int, int> cases[] = {{0, 60}, {1, 60}, {2, 2}, {59, 59}, {75, 75}, {144, 144}};
   for (const auto& [hz, shown] : cases) EXPECT_EQ(RefreshRateShown(hz), shown) << hz;
@@ -42,7 +59,7 @@ TEST(DisplayFacts, AdapterRamIsSignedAndCutTowardsZero) {
       AdapterRamText(bad);
       ADD_FAILURE() << Narrow(bad) << " must not convert";
     } catch (const ConvertError& e) {
-      EXPECT_EQ(e.text(), L"'" + std::wstring(bad) + L"' ist kein gültiger ganzzahliger Wert");
+      EXPECT_EQ(e.text(), L"''" + std::wstring(bad) + L"'' ist kein gültiger Integer-Wert");
     }
   }
 }
@@ -136,9 +153,9 @@ TEST(ResolutionCheck, TextThatIsNoNumberEndsTheCheck) {
     const wchar_t* widthAfter;
   };
   const Bad cases[] = {
-      {L"1024x", L"768", L"'1024x' ist kein gültiger ganzzahliger Wert", L"1024x"},
+      {L"1024x", L"768", L"''1024x'' ist kein gültiger Integer-Wert", L"1024x"},
       // The width edit was already given the screen's width when the height fails.
-      {L"", L"high", L"'high' ist kein gültiger ganzzahliger Wert", L"1280"},
+      {L"", L"high", L"''high'' ist kein gültiger Integer-Wert", L"1280"},
   };
   for (const Bad& c : cases) {
     int questions = 0;

@@ -98,8 +98,8 @@ TEST(NetworkAddresses, DottedInNetworkOrder) {
 }
 
 TEST(NetworkAddresses, GeolocationPageTakesTheTrimmedAddress) {
-  EXPECT_EQ(GeolocationAddress(L" 93.184.216.34 "), L"http://corvel.example/ip_lokalisieren/93.184.216.34");
-  EXPECT_EQ(GeolocationAddress(L"10.0.0.1"), L"http://corvel.example/ip_lokalisieren/10.0.0.1");
+  EXPECT_EQ(GeolocationAddress(L" 93.184.216.34 "), L"http://www.ip-adress.com/ip_lokalisieren/93.184.216.34");
+  EXPECT_EQ(GeolocationAddress(L"10.0.0.1"), L"http://www.ip-adress.com/ip_lokalisieren/10.0.0.1");
   EXPECT_EQ(GeolocationAddress(L""), std::nullopt);
   EXPECT_EQ(GeolocationAddress(L" \t "), std::nullopt);
 }

@@ -1,6 +1,8 @@
 // Path parts and the language type: the conventions every caller shares.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "base/language.h"
 #include "base/path.h"
 
@@ -54,6 +56,14 @@ TEST(LanguageType, OnlyZeroIsGerman) {
   EXPECT_TRUE(Language().German());
   EXPECT_STREQ(Language(0).Pick(L"de", L"en"), L"de");
   EXPECT_STREQ((Bilingual{L"Ja", L"Yes"}.In(Language::kEnglish)), L"Yes");
+}
+
+// A first start: every German of any country is German, all else English.
+TEST(LanguageType, DisplayLanguageOfAFirstStart) {
+  const std::pair<unsigned, int> cases[] = {
+      {0x0407, 0}, {0x0807, 0}, {0x0C07, 0}, {0x1007, 0}, {0x1407, 0},  // de-DE, -CH, -AT, -LU, -LI
+      {0x0409, 1}, {0x0809, 1}, {0x040C, 1}, {0x0413, 1}, {0x0000, 1}, {0x0007, 0}};
+  for (const auto& [id, stored] : cases) EXPECT_EQ(LanguageOfDisplay(id).Stored(), stored) << std::hex << id;
 }
 
 }  // namespace

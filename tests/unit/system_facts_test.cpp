@@ -26,7 +26,7 @@ TEST(SystemFacts, PcTypeThatIsNoNumberIsAConversionError) {
       PcTypeName(std::wstring_view(answer));
       ADD_FAILURE() << "no error for " << Narrow(answer);
     } catch (const ConvertError& e) {
-      EXPECT_EQ(e.text(), L"'" + std::wstring(answer) + L"' ist kein gültiger ganzzahliger Wert");
+      EXPECT_EQ(e.text(), L"''" + std::wstring(answer) + L"'' ist kein gültiger Integer-Wert");
     }
   }
 }

@@ -100,7 +100,7 @@ TEST(Text, StrToIntRejectsEverythingElseWithTheGermanText) {
       StrToInt(text);
       ADD_FAILURE() << "no error for " << Narrow(text);
     } catch (const ConvertError& e) {
-      EXPECT_EQ(e.text(), L"'" + text + L"' ist kein gültiger ganzzahliger Wert");
+      EXPECT_EQ(e.text(), L"''" + text + L"'' ist kein gültiger Integer-Wert");
     }
   }
 }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "base/codepage.h"
 #include "win/folders.h"
 #include "base/text.h"
@@ -78,6 +80,22 @@ class CalcWindow : public ::testing::Test {
   RecordingHelp help;
   std::unique_ptr<TFormRech> calc;
 };
+
+// The operator keys' single characters are drawn large enough to read, the
+// display in its 13-pixel font and the title larger than the window's 8 points.
+TEST_F(CalcWindow, OperatorKeysDisplayAndTitleHaveTheirFaces) {
+  auto height = [this](const wchar_t* control) {
+    LOGFONTW lf{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(calc->Ctl(control), WM_GETFONT, 0, 0)), sizeof lf, &lf);
+    return std::abs(lf.lfHeight);
+  };
+  for (const wchar_t* key : {L"BitBtn14", L"BitBtn15", L"BitBtn12", L"BitBtn11", L"BitBtn19", L"BitBtn13", L"BitBtn18",
+                             L"BitBtn23"})
+    EXPECT_GE(height(key), 16) << Narrow(key) << " " << Narrow(GetText(calc->Ctl(key)));
+  EXPECT_EQ(height(L"Edit1"), 13);
+  EXPECT_GT(height(L"Label5"), 13);
+  EXPECT_EQ(height(L"BitBtn22"), 11) << "word captions keep the window's face";
+}
 
 TEST_F(CalcWindow, ButtonSequences) {
   struct Case { const wchar_t* keys; wchar_t sep; const wchar_t* shown; };

@@ -5,6 +5,9 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "base/codepage.h"
 #include "base/text.h"
 #include "cleaner/cloptions_window.h"
@@ -12,6 +15,7 @@
 #include "doubles/recording_help.h"
 #include "doubles/scripted_dialogs.h"
 #include "support/temp_folder.h"
+#include "win/dialogs_win.h"
 #include "win/files.h"
 
 namespace corvel {
@@ -346,6 +350,97 @@ TEST_F(ClOptionsWindow, SelectFolderAndHelp) {
   EXPECT_EQ(file, L"X:\\app.chm");
   EXPECT_EQ(context, 210u);
   EXPECT_FALSE(window->PreviewKeyDown(VK_F2));
+}
+
+POINT CentreOf(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// A main window that stands away from the middle of the screen.
+struct MainStandIn {
+  HWND hwnd = CreateWindowExW(0, L"STATIC", L"Corvel PRO", WS_POPUP | WS_CAPTION | WS_VISIBLE, 20, 30, 716, 460,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ~MainStandIn() { DestroyWindow(hwnd); }
+};
+
+// What the timer saw of the folder dialog while it was up.
+struct FolderDialogSeen {
+  HWND dialog = nullptr, owner = nullptr;
+  POINT centre{};
+  std::wstring editText;
+  std::vector<std::wstring> texts;  // of its static controls, the status text among them
+  int ticks = 0;
+};
+FolderDialogSeen g_seen;
+
+BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM out) {
+  wchar_t cls[16] = {};
+  GetClassNameW(window, cls, 16);
+  if (std::wstring(cls) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(out) = window;
+  return FALSE;
+}
+
+// Inside the dialog's own loop: waits for the preset to arrive in the edit box, then OK.
+void CALLBACK LookAtTheFolderDialog(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindVisibleDialog, reinterpret_cast<LPARAM>(&dialog));
+  if (!dialog) return;
+  g_seen.dialog = dialog;
+  g_seen.owner = GetWindow(dialog, GW_OWNER);
+  g_seen.centre = CentreOf(dialog);
+  HWND edit = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+  g_seen.editText = edit ? GetText(edit) : L"(no edit box)";
+  g_seen.texts.clear();
+  for (HWND c = FindWindowExW(dialog, nullptr, L"Static", nullptr); c; c = FindWindowExW(dialog, c, L"Static", nullptr))
+    g_seen.texts.push_back(GetText(c));
+  if ((edit && !g_seen.editText.empty()) || ++g_seen.ticks > 100)
+    PostMessageW(dialog, WM_COMMAND, edit ? IDOK : IDCANCEL, 0);
+}
+
+// Centred on the main window at every showing, wherever that stands; its
+// folder dialog is the options window's, centred on it, with the edit box,
+// and starts at the folder already typed.
+TEST(ClOptionsPlacement, CentredOnTheMainWindowAndTheFolderDialogOnIt) {
+  MainStandIn main;
+  Win32Dialogs dialogs;
+  dialogs.SetOwner(main.hwnd);
+  Latin1CodePage codePage;
+  RecordingHelp help;
+  TempFolder folder;
+  TFormClOptions window(dialogs, codePage, help);
+  window.Create(main.hwnd);
+  for (const POINT at : {POINT{20, 30}, POINT{300, 200}}) {
+    SetWindowPos(main.hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    window.Show();
+    app::ProcessMessages();
+    const POINT o = CentreOf(window.hwnd()), m = CentreOf(main.hwnd);
+    EXPECT_NEAR(o.x, m.x, 1) << "main at " << at.x;
+    EXPECT_NEAR(o.y, m.y, 1) << "main at " << at.x;
+  }
+
+  // Away from the main window's centre, so that centred on it is not centred on that.
+  SetWindowPos(window.hwnd(), nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetActiveWindow(window.hwnd());
+  SetText(window.Ctl(L"EditPfad"), folder.Folder());
+  g_seen = {};
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookAtTheFolderDialog);
+  SendMessageW(window.Ctl(L"ToolButton4"), BM_CLICK, 0, 0);
+  KillTimer(nullptr, timer);
+  ASSERT_TRUE(g_seen.dialog) << "no folder dialog came up";
+  EXPECT_EQ(g_seen.owner, window.hwnd()) << "owned by the options window";
+  const POINT o = CentreOf(window.hwnd());
+  EXPECT_NEAR(g_seen.centre.x, o.x, 1);
+  EXPECT_NEAR(g_seen.centre.y, o.y, 1);
+  const std::wstring name = folder.Folder().substr(folder.Folder().rfind(L'\\') + 1);
+  EXPECT_EQ(g_seen.editText, name) << "the edit box shows the preset folder";
+  EXPECT_NE(std::find(g_seen.texts.begin(), g_seen.texts.end(), folder.Folder()), g_seen.texts.end())
+      << "the status text is the chosen folder's path";
+  EXPECT_EQ(GetText(window.Ctl(L"EditPfad")), folder.Folder()) << "OK takes the folder it started at";
+  ShowWindow(window.hwnd(), SW_HIDE);
+  app::ProcessMessages();
 }
 
 // The place the cleaner reads: the common application-data folder.

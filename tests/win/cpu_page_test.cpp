@@ -219,6 +219,24 @@ TEST_F(CpuPageTest, FillWithALoadThatIsNoNumberHidesTheLoadAndGoesOn) {
   Close();
 }
 
+// The user closes the window while the fill lets pending messages run: the
+// rest of the fill must not rebuild the destroyed page (an error box at exit).
+TEST_F(CpuPageTest, CloseDuringTheFillEndsItQuietly) {
+  ScriptProcessor(WmiValue::U16(50));
+  Start();
+  wmi.during = [this](const std::wstring& cls) {
+    if (cls == L"Win32_Processor") PostMessageW(main->hwnd(), WM_CLOSE, 0, 0);
+  };
+  HWND tabs = FindWindowExW(main->hwnd(), nullptr, WC_TABCONTROLW, nullptr);
+  SendMessageW(tabs, TCM_SETCURFOCUS, TFormSysInfo::kCpu, 0);
+  EXPECT_EQ(main->hwnd(), nullptr) << "closed inside the fill";
+  EXPECT_TRUE(dialogs.calls.empty()) << (dialogs.calls.empty() ? "" : Narrow(dialogs.Last().text));
+  wmi.during = nullptr;
+  app::ProcessMessages();
+  MSG m;
+  PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
 TEST_F(CpuPageTest, MissingMaxClockEndsTheFillAtTheLastField) {
   ScriptProcessor(WmiValue::U16(3), WmiValue::Null());
   Start();

@@ -10,6 +10,8 @@
 #include <regex>
 
 #include "support/main_window_fixture.h"
+#include "support/import_patch.h"
+#include "support/modal_box_dialogs.h"
 #include "support/temp_folder.h"
 #include "win/support/wmic.h"
 #include "info/wmi_win.h"
@@ -45,6 +47,46 @@ WmiInstance Controller(const std::wstring& name, WmiValue ram) {
           {L"DriverVersion", WmiValue::Str(L"1.2.3.4")},
           {L"Status", WmiValue::Str(L"OK")}};
 }
+
+// A system that scales programs without DPI awareness at 125 %: the screen
+// metrics and the screen's device context speak of a screen 4/5 the size of
+// the display's mode, at 96 DPI; only the desktop's real size tells.
+class ScaledSystem {
+ public:
+  ScaledSystem() {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode);
+    real_ = {static_cast<int>(mode.dmPelsWidth), static_cast<int>(mode.dmPelsHeight)};
+    metrics_ = &metricsPatch_;
+    caps_ = &capsPatch_;
+  }
+  ~ScaledSystem() { metrics_ = caps_ = nullptr; }
+  ScreenSize Real() const { return real_; }
+  static ScreenSize Scaled() { return {real_.width * 4 / 5, real_.height * 4 / 5}; }
+
+ private:
+  static int WINAPI Metrics(int index) {
+    if (index == SM_CXSCREEN) return Scaled().width;
+    if (index == SM_CYSCREEN) return Scaled().height;
+    return reinterpret_cast<int(WINAPI*)(int)>(metrics_->Original())(index);
+  }
+  static int WINAPI Caps(HDC dc, int index) {
+    switch (index) {
+      case LOGPIXELSX: case LOGPIXELSY: return 96;
+      case HORZRES: return Scaled().width;
+      case VERTRES: return Scaled().height;
+      case DESKTOPHORZRES: return real_.width;
+      case DESKTOPVERTRES: return real_.height;
+    }
+    return reinterpret_cast<int(WINAPI*)(HDC, int)>(caps_->Original())(dc, index);
+  }
+  static inline ScreenSize real_;
+  static inline testing::ImportPatch* metrics_ = nullptr;
+  static inline testing::ImportPatch* caps_ = nullptr;
+  testing::ImportPatch metricsPatch_{"user32.dll", "GetSystemMetrics", reinterpret_cast<void*>(&Metrics)};
+  testing::ImportPatch capsPatch_{"gdi32.dll", "GetDeviceCaps", reinterpret_cast<void*>(&Caps)};
+};
 
 class DisplayPageTest : public MainWindow {
  protected:
@@ -145,7 +187,7 @@ TEST_F(DisplayPageTest, NoAdapterRamEndsTheFillBeforeTheAdapterFields) {
   SelectPage(TFormSysInfo::kControl);
   SelectPage(TFormSysInfo::kDisplay);
   ASSERT_EQ(dialogs.Count(DialogKind::MsgBox), 1u);
-  EXPECT_EQ(dialogs.Last().text, L"'' ist kein gültiger ganzzahliger Wert.");
+  EXPECT_EQ(dialogs.Last().text, L"'''' ist kein gültiger Integer-Wert.");
   EXPECT_EQ(dialogs.Last().flags, mb::kIconError | mb::kOk);
   EXPECT_NE(Text(L"LabelSmoothing"), L"old") << "the fields before the adapter RAM are written";
   EXPECT_EQ(Text(L"LabelGCard"), L"Card") << "the adapter fields keep their texts";
@@ -201,6 +243,35 @@ TEST_F(DisplayPageTest, StoredDefaultChangedRestoreSwitchesBack) {
   Close();
   EXPECT_EQ(ReadSettings().width, L"800");
   EXPECT_EQ(ReadSettings().height, L"600");
+}
+
+// An ordinary user's start: the token lacks the debug privilege, so the show
+// step puts up its warning while the window is still hidden. Closing that box
+// activates the hidden window; the check must wait for the settings and the
+// window on the screen, and then ask once.
+TEST_F(DisplayPageTest, WithTheDebugWarningUpTheQuestionComesOnceAfterTheWindowShows) {
+  struct TokenWithoutDebugPrivilege : ProcessPrivileges {
+    bool Enable(const std::wstring&) override { return false; }
+  } token;
+  ModalBoxDialogs boxes;
+  boxes.AnswerBox(mb::kIdOk).AnswerBox(mb::kIdNo).AnswerBox(mb::kIdNo);
+  privilegesPort = &token;
+  dialogsPort = &boxes;
+  beforeShow = [&] { boxes.owner = main->hwnd(); };
+  StoreDefault(L"1024", L"768");
+  StartWithDisplay();  // the screen is 800 x 600
+  app::ProcessMessages();
+  std::vector<std::wstring> texts;
+  for (const DialogCall& c : boxes.calls) texts.push_back(c.text);
+  const std::vector<std::wstring> expected = {L"Kann Debug-Privilege nicht einschalten!", kChanged, kKeep};
+  EXPECT_EQ(texts, expected);
+  EXPECT_EQ(boxes.ownerVisible, (std::vector<bool>{false, true, true})) << "the questions come with the window shown";
+  EXPECT_EQ(Text(L"EditWidth"), L"1024") << "No, No keeps the stored default";
+  EXPECT_EQ(Text(L"EditHeight"), L"768");
+  EXPECT_TRUE(display.changes.empty());
+  Close();
+  dialogsPort = nullptr;
+  privilegesPort = &systemPrivileges;
 }
 
 TEST_F(DisplayPageTest, EnglishQuestionsAndNoNoKeepsTheDefault) {
@@ -260,13 +331,40 @@ TEST_F(DisplayPageTest, AfterClearTheNextActivationAdoptsTheScreenSilently) {
   Close();
 }
 
+// Scaled at 125 %: the stored default is the display's real mode, so the
+// check asks nothing, "Clear" adopts the real mode, and the DPI shown is the
+// system's 120, not the 96 the program is handed.
+TEST_F(DisplayPageTest, OnAScaledDisplayTheChecksUseTheRealMode) {
+  ScaledSystem scaled;
+  ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), ScaledSystem::Scaled().width) << "the stand-in is in place";
+  SystemDisplaySource system;
+  EXPECT_EQ(system.CurrentSize(), scaled.Real());
+  EXPECT_EQ(system.Facts().dpi, 120);
+
+  const std::wstring width = std::to_wstring(scaled.Real().width), height = std::to_wstring(scaled.Real().height);
+  StoreDefault(width.c_str(), height.c_str());
+  dialogs.AnswerBox(mb::kIdNo).AnswerBox(mb::kIdNo);  // were it asked: change nothing
+  Start();  // the system's display source
+  EXPECT_TRUE(Questions().empty()) << "the stored default is the mode the display shows";
+  SelectPage(TFormSysInfo::kDisplay);
+  EXPECT_EQ(Text(L"LabelDpi"), L"120");
+  Click(main->Ctl(L"SpeedButton39"));  // "Clear"
+  Activate();
+  EXPECT_TRUE(Questions().empty());
+  EXPECT_EQ(Text(L"EditWidth"), width) << "the real mode becomes the default";
+  EXPECT_EQ(Text(L"EditHeight"), height);
+  Activate();
+  EXPECT_TRUE(Questions().empty()) << "and is not asked about at the next activation";
+  Close();
+}
+
 TEST_F(DisplayPageTest, EditsThatAreNoNumbersGiveTheErrorBox) {
   StartWithDisplay();
   ASSERT_TRUE(dialogs.calls.empty());
   Edits(L"12ab", L"768");
   Activate();
   ASSERT_EQ(dialogs.Count(DialogKind::MsgBox), 1u);
-  EXPECT_EQ(dialogs.Last().text, L"'12ab' ist kein gültiger ganzzahliger Wert.");
+  EXPECT_EQ(dialogs.Last().text, L"''12ab'' ist kein gültiger Integer-Wert.");
   EXPECT_EQ(dialogs.Last().flags, mb::kIconError | mb::kOk);
   EXPECT_TRUE(display.changes.empty());
 
@@ -280,7 +378,7 @@ TEST_F(DisplayPageTest, EditsThatAreNoNumbersGiveTheErrorBox) {
   EXPECT_EQ(display.changes, restored);
   Edits(L"1024 ", L"768");
   Click(main->Ctl(L"SpeedButton38"));
-  EXPECT_EQ(dialogs.Last().text, L"'1024 ' ist kein gültiger ganzzahliger Wert.");
+  EXPECT_EQ(dialogs.Last().text, L"''1024 '' ist kein gültiger Integer-Wert.");
   EXPECT_EQ(display.changes.size(), 2u);
   Close();
 }

@@ -205,7 +205,7 @@ TEST_F(NetworkPageTest, GetIpInfoWithoutAnAddressDoesNothing) {
   Type(L"LabelWebIP", L" 10.0.0.1 ");
   Click(main->Ctl(L"SpeedButton40"));
   ASSERT_EQ(shell.calls.size(), 1u);
-  EXPECT_EQ(shell.calls[0], (ShellCall{L"open", L"http://corvel.example/ip_lokalisieren/10.0.0.1", L"", 5}));
+  EXPECT_EQ(shell.calls[0], (ShellCall{L"open", L"http://www.ip-adress.com/ip_lokalisieren/10.0.0.1", L"", 5}));
   Close();
 }
 
@@ -263,6 +263,21 @@ TEST_F(NetworkPageTest, AClickOnPingWhileTheRequestsRunIsIgnored) {
   EXPECT_EQ(ping->Lines().size(), 4u);
   EXPECT_EQ(main->Pinger().NextSequence(), 3493);
   Close();
+}
+
+// Closing the window while the requests run ends the run: the remaining
+// requests would keep an invisible program alive for their time-outs.
+TEST_F(NetworkPageTest, CloseDuringAPingEndsTheRemainingRequests) {
+  StartWithPing();
+  Type(L"EditUrl", L"127.0.0.1");
+  echo.during = [this] { PostMessageW(main->hwnd(), WM_CLOSE, 0, 0); };
+  Click(main->Ctl(L"ButtonPing"));
+  EXPECT_EQ(main->hwnd(), nullptr) << "closed while the requests ran";
+  EXPECT_EQ(echo.calls.size(), 1u) << "no request after the close";
+  EXPECT_TRUE(dialogs.calls.empty());
+  app::ProcessMessages();
+  MSG m;
+  PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 TEST_F(NetworkPageTest, PingWindowDesign) {

@@ -5,6 +5,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <optional>
+#include <string>
+
 #include "calc/calc_window.h"
 #include "support/main_window_fixture.h"
 #include "doubles/fixed_power.h"
@@ -12,6 +15,7 @@
 #include "doubles/scripted_dialogs.h"
 #include "doubles/table_wmi.h"
 #include "base/text.h"
+#include "base/web_links.h"
 #include "win/files.h"
 
 namespace corvel {
@@ -149,7 +153,7 @@ TEST_F(MainWindow, WithoutWmiEveryPageFillsAndOnlyTheNumberFieldsComplain) {
   // A missing maximum clock and adapter memory are no numbers: the
   // run-time's conversion errors, each ending its fill.
   const std::vector<std::wstring> expected = {L"CPU: '' ist kein gültiger Gleitkommawert.",
-                                              L"Display: '' ist kein gültiger ganzzahliger Wert."};
+                                              L"Display: '''' ist kein gültiger Integer-Wert."};
   EXPECT_EQ(boxes, expected);
   EXPECT_EQ(GetText(main->Ctl(L"LabelPType")), L"Unspecified");
   EXPECT_EQ(GetText(main->Ctl(L"Label113")), L"VM detected");
@@ -212,6 +216,7 @@ TEST_F(MainWindow, BiosPageShowsItsValuesFromOneQuery) {
   main->Label64Click();
   ASSERT_EQ(shell.calls.size(), 1u);
   EXPECT_NE(shell.calls[0].file.find(L"http"), std::wstring::npos);
+  EXPECT_EQ(shell.calls[0], (ShellCall{L"open", web::kBiosUpdates, L"", SW_SHOW}));
   Close();
 }
 
@@ -271,6 +276,7 @@ TEST_F(MainWindow, MainboardPageShowsTheBoardAndTheModuleOfTheChosenItem) {
   EXPECT_TRUE(dialogs.calls.empty());
   main->Label33Click();
   ASSERT_EQ(shell.calls.size(), 1u);
+  EXPECT_EQ(shell.calls[0], (ShellCall{L"open", web::kDriverUpdates, L"", SW_SHOW}));
   Close();
 }
 
@@ -433,6 +439,48 @@ TEST_F(MainWindow, CalcButtonOpensTheCalculatorInTheInterfaceLanguage) {
   Close();
 }
 
+LOGFONTW FontOf(HWND control) {
+  LOGFONTW lf{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+  return lf;
+}
+
+// As a new user sees it: tab captions clear of their borders and all on one
+// row, headings in bold, the update links underlined.
+TEST_F(MainWindow, TabsHeadingsAndLinksLookAsDesigned) {
+  Start();
+  HWND tabs = FindWindowExW(main->hwnd(), nullptr, WC_TABCONTROLW, nullptr);
+  RECT client;
+  GetClientRect(main->hwnd(), &client);
+  HDC dc = GetDC(tabs);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tabs, WM_GETFONT, 0, 0)));
+  RECT first{};
+  SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  for (int i = 0; i < TFormSysInfo::kPageCount; ++i) {
+    const std::wstring caption = TFormSysInfo::kPages[i].caption;
+    RECT item{};
+    SendMessageW(tabs, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item));
+    SIZE text{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    EXPECT_GE((item.right - item.left - text.cx) / 2, 5) << Narrow(caption) << ": room beside the caption";
+    EXPECT_EQ(item.top, first.top) << Narrow(caption) << ": one row";
+    EXPECT_LE(item.right, client.right) << Narrow(caption) << ": inside the window";
+  }
+  SelectObject(dc, old);
+  ReleaseDC(tabs, dc);
+
+  for (const wchar_t* heading : {L"Label133", L"Label123", L"Label6", L"Label138", L"Label61", L"Label58", L"Label84",
+                                 L"Label87", L"Label125"})
+    EXPECT_EQ(FontOf(main->Ctl(heading)).lfWeight, FW_BOLD) << Narrow(heading);
+  EXPECT_EQ(FontOf(main->Ctl(L"Label34")).lfWeight, FW_NORMAL) << "a caption that is no heading";
+  for (const wchar_t* link : {L"Label64", L"Label33"}) {
+    EXPECT_TRUE(FontOf(main->Ctl(link)).lfUnderline) << Narrow(link);
+    EXPECT_EQ(FontOf(main->Ctl(link)).lfWeight, FW_NORMAL) << Narrow(link);
+  }
+  EXPECT_FALSE(FontOf(main->Ctl(L"Label34")).lfUnderline);
+  Close();
+}
+
 TEST_F(MainWindow, OnlineOpensTheProductPage) {
   Start();
   Click(main->Ctl(L"SpeedButton28"));
@@ -457,6 +505,65 @@ TEST_F(MainWindow, UnreadableSettingsFileGivesTheStandardErrorBox) {
   Close();
   CloseHandle(lock);
   EXPECT_EQ(dialogs.Count(DialogKind::MsgBox), 1u);
+}
+
+// A second instance, a backup or a virus scanner holding the file at start:
+// the settings were never loaded, so closing must not write empty fields over them.
+TEST_F(MainWindow, SettingsLockedAtStartStillHoldTheirFieldsAfterClose) {
+  WriteSettings([](SettingsFields& f) {
+    f.line0 = L"opaque A";
+    f.line1 = L"opaque B";
+    f.server = L"ftp.example.org";
+    f.user = L"anna";
+    f.password = L"secret";
+    f.width = L"1024";
+    f.height = L"768";
+    f.uiLanguage = 1;
+  });
+  const std::string before = *ReadWholeFile(settings);
+  HANDLE lock = CreateFileW(settings.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  Start();
+  CloseHandle(lock);  // free again before the user closes
+  ASSERT_EQ(dialogs.Count(DialogKind::MsgBox), 1u);
+  EXPECT_EQ(dialogs.Last().text, L"E/A-Fehler 32.");
+  SetText(main->Ctl(L"EditServer"), L"typed after the failed load");
+  Close();
+  EXPECT_EQ(*ReadWholeFile(settings), before) << "the file keeps every field";
+  const SettingsFields kept = ReadSettings();
+  EXPECT_EQ(kept.server, L"ftp.example.org");
+  EXPECT_EQ(kept.password, L"secret");
+  EXPECT_EQ(kept.line0, L"opaque A");
+  EXPECT_EQ(kept.uiLanguage, 1);
+}
+
+// Without a settings file the program speaks the user's Windows language;
+// once a choice is stored, it wins.
+TEST_F(MainWindow, FirstStartSpeaksTheDisplayLanguageAndAStoredChoiceWins) {
+  struct Case {
+    Language display;
+    std::optional<int> stored;  // nothing: no settings file
+    int expected;
+  };
+  const Case cases[] = {{Language::kEnglish, std::nullopt, 1},
+                        {Language::kGerman, std::nullopt, 0},
+                        {Language::kEnglish, 0, 0},
+                        {Language::kGerman, 1, 1}};
+  for (const Case& c : cases) {
+    DeleteFileW(settings.c_str());
+    if (c.stored) WriteSettings([&](SettingsFields& f) { f.uiLanguage = *c.stored; });
+    displayLanguage = c.display;
+    Start();
+    const std::string what = "display " + std::to_string(c.display.Stored()) + ", stored " +
+                             (c.stored ? std::to_string(*c.stored) : std::string("none"));
+    EXPECT_EQ(main->UiLanguage().Stored(), c.expected) << what;
+    EXPECT_EQ(GetText(main->Ctl(L"SpeedButton44")), c.expected ? L"Quit" : L"Beenden") << what;
+    EXPECT_EQ(main->HelpFile(), ProgramFolder() + (c.expected ? L"corvele.chm" : L"corveld.chm")) << what;
+    EXPECT_EQ(Visible(L"SpeedButton41"), c.expected == 1) << what << ": the other language's button shows";
+    Close();
+    EXPECT_EQ(ReadSettings().uiLanguage, c.expected) << what << ": the language is stored at close";
+  }
+  EXPECT_TRUE(dialogs.calls.empty());
 }
 
 TEST_F(MainWindow, CorruptSettingsFilesLoadWithoutCrashing) {

@@ -144,7 +144,7 @@ TEST_F(SystemPageTest, PcTypeThatIsNoNumberEndsTheFillWithTheConversionError) {
   Start();
   SelectPage(TFormSysInfo::kSystem);
   ASSERT_EQ(dialogs.calls.size(), 1u);
-  EXPECT_EQ(dialogs.Last().text, L"'Desktop' ist kein gültiger ganzzahliger Wert.");
+  EXPECT_EQ(dialogs.Last().text, L"''Desktop'' ist kein gültiger Integer-Wert.");
   EXPECT_EQ(dialogs.Last().caption, L"Corvel");
   EXPECT_EQ(dialogs.Last().flags, mb::kIconError | mb::kOk);
   EXPECT_NE(Text(L"LabelBuild"), L"Build") << "fields before the PC type are written";

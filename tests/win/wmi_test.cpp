@@ -4,6 +4,10 @@
 
 #include <windows.h>
 #include <objbase.h>
+#include <wbemidl.h>
+#include <wrl/client.h>
+
+#include <vector>
 
 #include "base/text.h"
 #include "doubles/table_wmi.h"
@@ -96,6 +100,45 @@ TEST_F(RealWmi, AClassWithoutInstancesAndAnUnknownClass) {
   EXPECT_EQ(service.WmiQuery(L"Win32_MotherboardDevice", L"PrimaryBusType"), L"");
   EXPECT_EQ(service.WmiQuery(L"Win32_NoSuchClass", L"Name"), L"");
   EXPECT_EQ(service.WmiQuery(L"Win32_OperatingSystem", L"NoSuchProperty"), L"");
+}
+
+// Windows refuses queries made at the identify level: each query's services
+// and enumerator get the impersonate level, and a refusal is the query's
+// failure, not an answer without instances.
+TEST_F(RealWmi, ServicesAndEnumeratorOfEveryQueryGetTheImpersonateLevel) {
+  const HRESULT security = InitializeComSecurity();  // as at program start
+  EXPECT_TRUE(security == S_OK || security == RPC_E_TOO_LATE) << std::hex << security;
+  std::vector<std::wstring> secured;
+  Win32Wmi recording([&](IUnknown* proxy) {
+    Microsoft::WRL::ComPtr<IUnknown> kind;
+    if (SUCCEEDED(proxy->QueryInterface(IID_IWbemServices, reinterpret_cast<void**>(kind.GetAddressOf()))))
+      secured.push_back(L"services");
+    else if (SUCCEEDED(proxy->QueryInterface(IID_IEnumWbemClassObject, reinterpret_cast<void**>(kind.ReleaseAndGetAddressOf()))))
+      secured.push_back(L"enumerator");
+    else
+      secured.push_back(L"other");
+    const HRESULT hr = SetImpersonateBlanket(proxy);
+    EXPECT_TRUE(SUCCEEDED(hr) || hr == E_NOINTERFACE) << std::hex << hr;
+    return hr;
+  });
+  const WmiAnswer bios = recording.SelectAll(L"Win32_BIOS");
+  EXPECT_FALSE(bios.failure) << Narrow(bios.failure.value_or(L""));
+  EXPECT_EQ(bios.instances.size(), 1u) << "the adapter still answers with the blankets set";
+  EXPECT_EQ(secured, (std::vector<std::wstring>{L"services", L"enumerator"}));
+
+  struct Case { HRESULT refusal; const wchar_t* failure; int calls; };
+  const Case refusals[] = {{E_ACCESSDENIED, L"WMI: CoSetProxyBlanket (services) 0x80070005", 1},
+                           {E_ACCESSDENIED, L"WMI: CoSetProxyBlanket (enumerator) 0x80070005", 2}};
+  for (const Case& c : refusals) {
+    int calls = 0;
+    Win32Wmi refusing([&](IUnknown* proxy) { return ++calls == c.calls ? c.refusal : SetImpersonateBlanket(proxy); });
+    const WmiAnswer refused = refusing.SelectAll(L"Win32_BIOS");
+    EXPECT_EQ(refused.failure.value_or(L""), c.failure);
+    EXPECT_TRUE(refused.instances.empty());
+  }
+  // An object that is no proxy needs no blanket: the query goes on.
+  Win32Wmi inProcess([](IUnknown*) { return E_NOINTERFACE; });
+  EXPECT_EQ(inProcess.SelectAll(L"Win32_BIOS").instances.size(), 1u);
 }
 
 TEST_F(RealWmi, TextsAreThoseWmicPrints) {

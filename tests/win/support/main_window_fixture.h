@@ -64,12 +64,13 @@ class MainWindow : public ::testing::Test {
     return {dialogsPort ? *dialogsPort : dialogs, shell,        codePage,     wmiPort ? *wmiPort : wmi,
             help,                                 *powerPort,   *memoryPort,  *displayPort,
             *echoPort,                            *soundPort,   *drivesPort,  *cpuPort,
-            6};
+            *privilegesPort,                      6,            displayLanguage};
   }
   // The main window as the program starts it, with the About box as its only tool window.
   void Start() {
     main = std::make_unique<TFormSysInfo>(Sources());
     main->Create();
+    if (beforeShow) beforeShow();
     about = std::make_unique<TAboutBox>(dialogs, shell);
     about->Create(main->hwnd());
     tools.about = about.get();
@@ -112,6 +113,10 @@ class MainWindow : public ::testing::Test {
   SoundTest* soundPort = &systemSound;
   DriveSteps* drivesPort = &systemDrives;
   CpuSource* cpuPort = &systemCpu;
+  ProcessPrivileges systemPrivileges;
+  ProcessPrivileges* privilegesPort = &systemPrivileges;
+  Language displayLanguage = Language::kGerman;  // what a first start speaks
+  std::function<void()> beforeShow;  // runs between creating and showing the main window
   SysInfoTools tools;  // the About box is added by Start
   std::wstring settings;
   std::unique_ptr<TFormSysInfo> main;

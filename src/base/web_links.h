@@ -1,0 +1,27 @@
+// Every web address Corvel opens. Corvel's own pages (About, news, Online)
+// hang off the project's one address; pages of other sites go to the public
+// sites that serve them. Portable.
+#pragma once
+#include <string>
+
+#include "base/language.h"
+
+namespace corvel::web {
+
+// The project's own site.
+inline constexpr const wchar_t* kCorvelHost = L"corvel.example";
+inline constexpr const wchar_t* kCorvelSite = L"https://corvel.example/";
+
+// A page of Corvel's own site: "de/news" -> "https://corvel.example/de/news".
+inline std::wstring CorvelPage(const wchar_t* path) { return std::wstring(kCorvelSite) + path; }
+// The product page and the news page of the About box, in the interface language.
+inline std::wstring ProductPage(Language language) { return CorvelPage(language.Pick(L"de/", L"en/")); }
+inline std::wstring NewsPage(Language language) { return CorvelPage(language.Pick(L"de/news", L"en/news")); }
+
+// Other sites.
+inline constexpr const wchar_t* kBiosUpdates = L"https://www.wimsbios.com/";                    // Bios page link
+inline constexpr const wchar_t* kDriverUpdates = L"https://www.catalog.update.microsoft.com/";  // Mainboard page link
+// "Get IP info": the address is appended to the geolocation page.
+inline constexpr const wchar_t* kGeolocation = L"http://www.ip-adress.com/ip_lokalisieren/";
+
+}  // namespace corvel::web
