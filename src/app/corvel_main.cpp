@@ -13,6 +13,8 @@
 #include "info/ping_window.h"
 #include "info/wmi_win.h"
 #include "tools/check_user_window.h"
+#include "tools/small_tools_window.h"
+#include "tools/small_tools_win.h"
 #include "win/codepage_win.h"
 #include "win/dialogs_win.h"
 #include "win/shell_win.h"
@@ -26,7 +28,7 @@ namespace {
 // order of the members, and kept (hidden between showings) until the end.
 class ToolWindows {
  public:
-  ToolWindows(Dialogs& dialogs, Shell& shell, const CodePage& codePage, ApplicationHelp& help);
+  ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const CodePage& codePage, ApplicationHelp& help);
   // Creates every window, owned by the main window, each inside the main
   // window's handler guard: one that fails is reported and the rest go on.
   void Create(TFormSysInfo& main);
@@ -37,30 +39,37 @@ class ToolWindows {
   // In start-up order.
   ToolShellWindow log_, transparent_, select_, selLang_, viewer_;
   TFormCheckUser checkUser_;
-  ToolShellWindow alarm_, icons_, app_;
+  TFormAlarm alarm_;
+  ToolShellWindow icons_;
+  TFormApp app_;
   TFormRech calc_;
   TFormClOptions clOptions_;
-  ToolShellWindow lock_, rename_, userList_, dos_, cleaner_;
+  ToolShellWindow lock_, rename_;
+  Win32AccountPager accounts_;
+  TFormUListe userList_;
+  TFormDos dos_;
+  ToolShellWindow cleaner_;
   TFormPing ping_;
   TAboutBox about_;
 };
 
-ToolWindows::ToolWindows(Dialogs& dialogs, Shell& shell, const CodePage& codePage, ApplicationHelp& help)
+ToolWindows::ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const CodePage& codePage,
+                         ApplicationHelp& help)
     : log_(dialogs, L"TFormLog", L"Log", 684, 514),
       transparent_(dialogs, L"TFormTransparent", L"", 200, 200),
       select_(dialogs, L"TFormSelect", L"Screenshot", 300, 180),
       selLang_(dialogs, L"TFormSelLang", L"Language", 240, 120),
       viewer_(dialogs, L"TFormViewer", L"Clipboard", 684, 514),
       checkUser_(dialogs),
-      alarm_(dialogs, L"TFormAlarm", L"Set alarm", 220, 120),
+      alarm_(dialogs),
       icons_(dialogs, L"TFormIcons", L"Extract icons from file", 500, 360),
-      app_(dialogs, L"TFormApp", L"Start", 420, 160),
+      app_(dialogs, help),
       calc_(dialogs, codePage, help),
       clOptions_(dialogs, codePage, help),
       lock_(dialogs, L"TFormLock", L"File info", 500, 345),
       rename_(dialogs, L"TFormRename", L"File", 421, 157),
-      userList_(dialogs, L"TFormUListe", L"User list", 684, 284),
-      dos_(dialogs, L"TFormDos", L"DOS prompt...", 420, 180),
+      userList_(dialogs, accounts_),
+      dos_(dialogs, ops),
       cleaner_(dialogs, L"TFormCleaner", L"Scourix", 600, 420),
       ping_(dialogs),
       about_(dialogs, shell) {}
@@ -82,6 +91,10 @@ SysInfoTools ToolWindows::ForMainWindow() {
   if (about_.hwnd()) tools.about = &about_;
   if (calc_.hwnd()) tools.calc = &calc_;
   if (ping_.hwnd()) tools.ping = &ping_;
+  if (dos_.hwnd()) tools.dos = &dos_;
+  if (userList_.hwnd()) tools.users = &userList_;
+  if (app_.hwnd()) tools.app = &app_;
+  if (alarm_.hwnd()) tools.alarm = &alarm_;
   if (checkUser_.hwnd()) tools.checkUser = &checkUser_;
   return tools;
 }
@@ -89,7 +102,7 @@ SysInfoTools ToolWindows::ForMainWindow() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_DATE_CLASSES};
   InitCommonControlsEx(&icc);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   // Before anything marshals. Should it fail (or a DLL have set it already:
@@ -114,7 +127,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // top-level window costs milliseconds under Wine.
   main.Show();
   UpdateWindow(main.hwnd());
-  ToolWindows tools(dialogs, shell, codePage, system.help);
+  ToolWindows tools(dialogs, shell, main.Ops(), codePage, system.help);
   tools.Create(main);
   main.SetTools(tools.ForMainWindow());
 

@@ -23,20 +23,6 @@ constexpr int kClientWidth = 700, kClientHeight = 421;
 // Posted when the window is shown: the first activation's checks run once it is on the screen.
 constexpr UINT kFirstActivation = WM_APP + 1;
 
-const ControlSpec kMiscPage[] = {
-    {Kind::Caption, L"Label6", L"Date/Time/Alarm", {16, 16, 200, 14}, kBold},
-    {Kind::Button, L"ButtonHour", L"24 h", {16, 110, 60, 25}},
-    {Kind::Caption, L"Label138", L"Stop watch", {16, 200, 200, 14}, kBold},
-    {Kind::Value, L"LabelWatch", L"00:00:00", {16, 220, 150, 28}},
-    {Kind::Button, L"ButtonWatch1", L"Start", {16, 256, 70, 25}},
-    {Kind::Button, L"ButtonWatch2", L"Reset", {96, 256, 70, 25}},
-    {Kind::Button, L"SpeedButton41", L"German", {520, 250, 150, 28}, kHidden},
-    {Kind::Button, L"SpeedButton42", L"English", {520, 250, 150, 28}, kHidden},
-    {Kind::Button, L"SpeedButton45", L"About...       ", {520, 284, 150, 28}},
-    {Kind::Button, L"SpeedButton28", L"Online", {520, 318, 150, 28}},
-    {Kind::Button, L"SpeedButton44", L"Quit", {520, 352, 150, 28}},
-};
-
 }  // namespace
 
 const std::array<TFormSysInfo::PageDesign, TFormSysInfo::kPageCount> TFormSysInfo::kPages = {{
@@ -72,9 +58,10 @@ TFormSysInfo::TFormSysInfo(const SysInfoSources& sources)
       apmSoundPage_(*this, wmi_, sources.power, sources.sound, sources.windowsMajor),
       biosPage_(*this, wmi_, ops_),
       mainboardPage_(*this, wmi_, ops_),
-      controlPage_(*this, sources.shell, ops_, messages_),
+      controlPage_(*this, sources.shell, ops_, messages_, sources.actions, sources.windowsMajor),
       processPage_(*this, messages_, ops_),
-      autostartPage_(*this, messages_, ops_, uiLanguage_) {
+      autostartPage_(*this, messages_, ops_, uiLanguage_),
+      miscPage_(*this, ops_, messages_, sources.actions, sources.clock) {
   wmi_.SetDecimalSeparator(UserDecimalSeparator());
   // Start-up messages need their texts before the settings are loaded.
   messages_.Fill(Language::kGerman);
@@ -93,7 +80,7 @@ void TFormSysInfo::Create() {
   OnClick(L"Buttoncalc", [this] { ButtoncalcClick(); });
   for (TabPage* page : std::initializer_list<TabPage*>{&systemPage_, &cpuPage_, &foldersPage_, &networkPage_, &memoryPage_,
                                                        &displayPage_, &apmSoundPage_, &biosPage_, &mainboardPage_,
-                                                       &controlPage_, &processPage_, &autostartPage_})
+                                                       &controlPage_, &processPage_, &autostartPage_, &miscPage_})
     page->Bind();
 }
 
@@ -101,6 +88,8 @@ void TFormSysInfo::SetTools(const SysInfoTools& tools) {
   tools_ = tools;
   networkPage_.SetPingWindow(tools.ping);
   autostartPage_.SetCheckUserWindow(tools.checkUser);
+  controlPage_.SetWindows(tools.dos, tools.users);
+  miscPage_.SetWindows(tools.alarm, tools.app);
 }
 
 void TFormSysInfo::CreatePages() {
@@ -112,7 +101,7 @@ void TFormSysInfo::CreatePages() {
   const std::span<const ControlSpec> tables[kPageCount] = {
       systemPage_.Layout(),   cpuPage_.Layout(),  foldersPage_.Layout(),    networkPage_.Layout(), memoryPage_.Layout(),
       displayPage_.Layout(),  apmSoundPage_.Layout(), biosPage_.Layout(), mainboardPage_.Layout(), controlPage_.Layout(),
-      processPage_.Layout(),  autostartPage_.Layout(), kMiscPage};
+      processPage_.Layout(),  autostartPage_.Layout(), miscPage_.Layout()};
   for (int i = 0; i < kPageCount; ++i) {
     AddPage(kPages[i].sheet, kPages[i].bottom, pageControl_, tables[i]);
   }
@@ -263,23 +252,12 @@ void TFormSysInfo::RefreshActivePage() {
     case kControl: break;
     case kProcess: processPage_.BtnRefreshClick(); break;
     case kAutostart: autostartPage_.FillAutostartList(); break;
-    case kMisc: MiscPageEntry(); break;
+    case kMisc:
+      SetLanguageButtons();
+      cpuPage_.StopTimer1();
+      miscPage_.MiscPageEntry();
+      break;
   }
-}
-
-// ---- Misc page ----
-
-void TFormSysInfo::MiscPageEntry() {
-  SetLanguageButtons();
-  cpuPage_.StopTimer1();
-  ResetStopwatchState();
-  SetCtlText(L"ButtonHour", twelveHour_ ? L"24 h" : L"12 h");
-}
-
-void TFormSysInfo::ResetStopwatchState() {
-  stopwatchRunning_ = false;
-  stopwatchStart_ = 0;
-  stopwatchTotal_ = 0;
 }
 
 // ---- language ----

@@ -22,7 +22,9 @@
 #include "tools/autostart_page_window.h"
 #include "tools/control_page_window.h"
 #include "tools/folders_page_window.h"
+#include "tools/misc_page_window.h"
 #include "tools/process_page_window.h"
+#include "tools/small_tools_win.h"
 #include "win/form.h"
 #include "win/help.h"
 #include "win/privileges.h"
@@ -30,8 +32,12 @@
 namespace corvel {
 
 class TAboutBox;
+class TFormAlarm;
+class TFormApp;
 class TFormCheckUser;
+class TFormDos;
 class TFormPing;
+class TFormUListe;
 class TwoLanguageForm;
 
 // Everything the main window reads the system through and starts things
@@ -50,6 +56,8 @@ struct SysInfoSources {
   DriveSteps& drives;
   CpuSource& cpu;
   ProcessPrivileges& privileges;
+  SystemActions& actions;  // ending the session, the recycle bin, the alarm sound
+  ClockSource& clock;
   unsigned windowsMajor;  // as the system reported it at start
   Language displayLanguage;  // the user's Windows display language: a first start speaks it
 };
@@ -60,6 +68,10 @@ struct SysInfoTools {
   TwoLanguageForm* calc = nullptr;
   TFormPing* ping = nullptr;
   TFormCheckUser* checkUser = nullptr;
+  TFormDos* dos = nullptr;
+  TFormUListe* users = nullptr;
+  TFormApp* app = nullptr;
+  TFormAlarm* alarm = nullptr;
 };
 
 class TFormSysInfo : public Form, private WmiOutputs {
@@ -87,6 +99,9 @@ class TFormSysInfo : public Form, private WmiOutputs {
   // The OS architecture the last refresh read.
   const std::wstring& OsArchitecture() const { return architecture_; }
   const PingSession& Pinger() const { return networkPage_.Pinger(); }
+  MiscPage& Misc() { return miscPage_; }
+  ShellOps& Ops() { return ops_; }  // the main window's starts, for the tool windows
+  ControlPage& Control() { return controlPage_; }
 
   // Handlers of the design.
   void FormShow() override;
@@ -126,8 +141,6 @@ class TFormSysInfo : public Form, private WmiOutputs {
   void SetLanguageButtons();  // shows the button of the language that is not active
   void SwitchLanguage(Language language);
   void SelectHelpFile();
-  void MiscPageEntry();
-  void ResetStopwatchState();
   SettingsFields FieldsFromControls() const;
 
   // Pages of later work.
@@ -156,6 +169,7 @@ class TFormSysInfo : public Form, private WmiOutputs {
   ControlPage controlPage_;
   ProcessPage processPage_;
   AutostartPage autostartPage_;
+  MiscPage miscPage_;
 
   Language uiLanguage_;
   std::wstring architecture_;
@@ -167,11 +181,6 @@ class TFormSysInfo : public Form, private WmiOutputs {
   bool showStepRunning_ = false;
   bool activatedOnce_ = false;    // the first activation's checks have run
   bool closing_ = false;
-
-  // Clock and stopwatch state of the Misc page.
-  bool twelveHour_ = false;
-  bool stopwatchRunning_ = false;
-  unsigned long long stopwatchStart_ = 0, stopwatchTotal_ = 0;
 };
 
 }  // namespace corvel

@@ -20,10 +20,12 @@ struct SystemReadings {
   SystemDriveSteps drives;
   SystemCpuSource cpu;
   ProcessPrivileges privileges;
+  Win32SystemActions actions;
+  ClockSource clock;
 
   SysInfoSources With(Dialogs& dialogs, Shell& shell, const CodePage& codePage, Wmi& wmi, unsigned windowsMajor) {
     return {dialogs, shell, codePage, wmi,    help,       power, memory, display, echo, sound, drives, cpu,
-            privileges, windowsMajor, UserDisplayLanguage()};
+            privileges, actions, clock, windowsMajor, UserDisplayLanguage()};
   }
 };
 

@@ -21,6 +21,10 @@ inline std::wstring NewsPage(Language language) { return CorvelPage(language.Pic
 // Other sites.
 inline constexpr const wchar_t* kBiosUpdates = L"https://www.wimsbios.com/";                    // Bios page link
 inline constexpr const wchar_t* kDriverUpdates = L"https://www.catalog.update.microsoft.com/";  // Mainboard page link
+// The command prompt dialog's picture: the list of DOS commands.
+inline constexpr const wchar_t* kDosCommands = L"https://en.wikipedia.org/wiki/List_of_DOS_commands";
+// Windows Update before Windows 6: the update site's page, "de" or "en" appended.
+inline constexpr const wchar_t* kWindowsUpdatePage = L"https://update.microsoft.com/microsoftupdate/v6/default.aspx?ln=";
 // "Get IP info": the address is appended to the geolocation page.
 inline constexpr const wchar_t* kGeolocation = L"http://www.ip-adress.com/ip_lokalisieren/";
 

@@ -12,6 +12,21 @@ std::wstring FormatStopwatch(std::uint64_t ms) {
   return text;
 }
 
+std::wstring ClockTimeText(int hour, int minute, int second, bool twelveHour) {
+  wchar_t text[32];
+  if (twelveHour)
+    std::swprintf(text, 32, L"%02d:%02d:%02d %ls", (hour + 11) % 12 + 1, minute, second, hour < 12 ? L"AM" : L"PM");
+  else
+    std::swprintf(text, 32, L"%02d:%02d:%02d", hour, minute, second);
+  return text;
+}
+
+std::wstring ClockDateText(int year, int month, int day) {
+  wchar_t text[32];
+  std::swprintf(text, 32, L"%02d.%02d.%04d", day, month, year);
+  return text;
+}
+
 void Stopwatch::Start(std::uint64_t now) {
   running_ = true;
   start_ = now;

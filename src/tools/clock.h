@@ -10,6 +10,11 @@ namespace corvel {
 // of the minute, hundredths: 61234 -> "01:01:23", 6000000 -> "100:00:00".
 std::wstring FormatStopwatch(std::uint64_t ms);
 
+// The clock's face: "14:05:09", in 12-hour display "02:05:09 PM"; the date
+// below it "dd.MM.yyyy".
+std::wstring ClockTimeText(int hour, int minute, int second, bool twelveHour);
+std::wstring ClockDateText(int year, int month, int day);
+
 // Running since a start tick, or stopped with the total of earlier runs.
 class Stopwatch {
  public:

@@ -3,6 +3,9 @@
 #include <array>
 
 #include "tools/shortcuts.h"
+#include "tools/small_tools.h"
+#include "tools/small_tools_window.h"
+#include "win/files.h"
 #include "win/folders.h"
 
 namespace corvel {
@@ -68,6 +71,45 @@ void ControlPage::Bind() {
     form().OnClick(launcher.button, [this, &launcher] {
       RunLauncher(launcher, shell_, ops_, dialogs(), messages_, SystemFolder());
     });
+  form().OnClick(L"SpeedButton6", [this] { SpeedButton6Click(); });
+  form().OnClick(L"ButtonUliste", [this] { ButtonUlisteClick(); });
+  form().OnClick(L"SpeedButton24", [this] { Button1Click(); });
+  form().OnClick(L"SpeedButton25", [this] { ButtonClResetClick(); });
+  form().OnClick(L"SpeedButton3", [this] { BitBtn2Click(); });
+  form().OnClick(L"SpeedButton29", [this] { BitBtn38Click(); });
+}
+
+void ControlPage::SpeedButton6Click() {
+  if (!dos_ || !dos_->Ask()) return;
+  // A folder that does not exist is passed over: the prompt opens in the
+  // program's current folder, which the new one stays afterwards.
+  if (!dos_->dosFolder.empty() && DirectoryExists(dos_->dosFolder)) SetCurrentDirectoryW(dos_->dosFolder.c_str());
+  if (!ops_.RunElevated(L"cmd.exe", DosParameters(dos_->dosParams)))
+    dialogs().MessageDlg(messages_[Msg::DosPromptFailed], DlgType::Error, kBtnOk);
+}
+
+void ControlPage::ButtonUlisteClick() {
+  if (users_) users_->ShowModal();
+}
+
+void ControlPage::EndSession(Msg question, unsigned flags, Msg failure) {
+  if (dialogs().ShowMessageBox(messages_[question], L"Windows", mb::kIconQuestion | mb::kYesNo) != mb::kIdYes) return;
+  if (!actions_.ShutdownWindows(flags))
+    dialogs().ShowMessageBox(messages_[failure], L"Windows", mb::kIconError | mb::kOk);
+}
+
+void ControlPage::Button1Click() { EndSession(Msg::ConfirmShutdown, EWX_SHUTDOWN, Msg::ShutdownFailed); }
+
+void ControlPage::ButtonClResetClick() { EndSession(Msg::ConfirmReboot, EWX_REBOOT, Msg::RebootFailed); }
+
+void ControlPage::BitBtn2Click() { actions_.EmptyRecycleBin(GetAncestor(form().hwnd(), GA_ROOT)); }
+
+void ControlPage::BitBtn38Click() {
+  const UpdateTarget target = WindowsUpdateTarget(windowsMajor_, SystemFolder(), KeyboardLayoutName());
+  if (target.parameters.empty())
+    ops_.ShellOpenUrl(target.file);  // the Settings page or the web site
+  else
+    ops_.ShellOpen(target.file, target.parameters);
 }
 
 }  // namespace corvel

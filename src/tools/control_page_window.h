@@ -7,21 +7,41 @@
 
 #include "base/messages.h"
 #include "base/shell.h"
+#include "tools/small_tools_win.h"
 #include "win/tab_page.h"
 
 namespace corvel {
 
+class TFormDos;
+class TFormUListe;
+
 class ControlPage : public TabPage {
  public:
-  ControlPage(Form& form, Shell& shell, ShellOps& ops, const MessageTable& messages)
-      : TabPage(form), shell_(shell), ops_(ops), messages_(messages) {}
+  ControlPage(Form& form, Shell& shell, ShellOps& ops, const MessageTable& messages, SystemActions& actions,
+              unsigned windowsMajor)
+      : TabPage(form), shell_(shell), ops_(ops), messages_(messages), actions_(actions), windowsMajor_(windowsMajor) {}
   std::span<const ControlSpec> Layout() const override;
   void Bind() override;
+  void SetWindows(TFormDos* dos, TFormUListe* users) { dos_ = dos, users_ = users; }
+
+  void SpeedButton6Click();   // "DOS Prompt"
+  void ButtonUlisteClick();   // "User list"
+  void Button1Click();        // "Shut down "
+  void ButtonClResetClick();  // "Reboot   "
+  void BitBtn2Click();        // "Clear Recycle Bin"
+  void BitBtn38Click();       // "Windows Update"
 
  private:
+  // The question, then ExitWindowsEx; its error box when Windows refuses.
+  void EndSession(Msg question, unsigned flags, Msg failure);
+
   Shell& shell_;
   ShellOps& ops_;
   const MessageTable& messages_;
+  SystemActions& actions_;
+  unsigned windowsMajor_;
+  TFormDos* dos_ = nullptr;
+  TFormUListe* users_ = nullptr;
 };
 
 }  // namespace corvel

@@ -1,6 +1,7 @@
 #include "tools/small_tools.h"
 
 #include "base/path.h"
+#include "base/web_links.h"
 
 namespace corvel {
 
@@ -24,8 +25,25 @@ UpdateTarget WindowsUpdateTarget(unsigned windowsMajor, const std::wstring& syst
   if (windowsMajor >= 10) return {L"ms-settings:windowsupdate", L""};
   if (windowsMajor > 5) return {JoinPath(systemFolder, L"wuapp.exe"), L"startmenu"};
   const bool german = keyboardLayout.find(L"407") != std::wstring::npos;
-  return {std::wstring(L"https://update.microsoft.com/microsoftupdate/v6/default.aspx?ln=") + (german ? L"de" : L"en"),
-          L""};
+  return {std::wstring(web::kWindowsUpdatePage) + (german ? L"de" : L"en"), L""};
+}
+
+std::vector<UserAccount> ListAccounts(AccountPager& pager) {
+  std::vector<UserAccount> accounts;
+  unsigned long resume = 0;
+  // Each page's entries count, also those of the call that ends the list
+  // with an error; an error simply ends the list.
+  while (pager.NextPage(resume, accounts) == kMoreData) {
+  }
+  return accounts;
+}
+
+std::vector<UserListRow> UserListRows(const std::vector<UserAccount>& accounts, const std::wstring& currentUser) {
+  std::vector<UserListRow> rows;
+  rows.reserve(accounts.size());
+  for (const UserAccount& a : accounts)
+    rows.push_back({a.name, UserStatus(a.name, currentUser), PrivilegeName(a.privilege), a.comment});
+  return rows;
 }
 
 }  // namespace corvel

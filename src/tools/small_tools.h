@@ -3,6 +3,7 @@
 // Portable.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace corvel {
 
@@ -11,6 +12,33 @@ namespace corvel {
 const wchar_t* UserStatus(const std::wstring& account, const std::wstring& currentUser);
 // 0 "Guest", 1 "User", 2 "Admin", any other "Unknown".
 const wchar_t* PrivilegeName(unsigned long level);
+
+// One local account as the system lists it (name, privilege level, comment).
+struct UserAccount {
+  std::wstring name;
+  unsigned long privilege = 0;
+  std::wstring comment;
+};
+
+// The system's account list, one page per call: appends the page's entries
+// and answers the system's status (kMoreData while pages follow). resume is
+// the system's position, 0 for the first call.
+class AccountPager {
+ public:
+  virtual ~AccountPager() = default;
+  virtual unsigned long NextPage(unsigned long& resume, std::vector<UserAccount>& out) = 0;
+};
+inline constexpr unsigned long kMoreData = 234;  // ERROR_MORE_DATA
+
+// Every page, until the system says the list is complete or fails.
+std::vector<UserAccount> ListAccounts(AccountPager& pager);
+
+// A row of the user list: name, status, privilege and comment.
+struct UserListRow {
+  std::wstring name, status, privilege, comment;
+  bool operator==(const UserListRow&) const = default;
+};
+std::vector<UserListRow> UserListRows(const std::vector<UserAccount>& accounts, const std::wstring& currentUser);
 
 // cmd.exe's parameters: "/K " and the user's.
 std::wstring DosParameters(const std::wstring& params);

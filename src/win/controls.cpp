@@ -27,6 +27,7 @@ ClassAndStyle StyleFor(const ControlSpec& s) {
     case Kind::Value:
       return {WC_STATICW, common | SS_NOPREFIX | ((s.flags & kCentered) ? SS_CENTER : (s.flags & kRight) ? SS_RIGHT : SS_LEFT), 0};
     case Kind::Link: return {WC_STATICW, common | SS_NOPREFIX | SS_NOTIFY, 0};
+    case Kind::TimePicker: return {DATETIMEPICK_CLASSW, common | WS_TABSTOP | DTS_TIMEFORMAT, 0};
     case Kind::Edit: return {WC_EDITW, common | WS_TABSTOP | ES_AUTOHSCROLL | align | ro, WS_EX_CLIENTEDGE};
     case Kind::Password: return {WC_EDITW, common | WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD | align, WS_EX_CLIENTEDGE};
     case Kind::Memo:
@@ -52,7 +53,7 @@ ClassAndStyle StyleFor(const ControlSpec& s) {
     case Kind::StatusYes:
     case Kind::StatusNo:
     case Kind::StatusUnknown: return {WC_STATICW, common | SS_OWNERDRAW, 0};
-    case Kind::Icon: return {WC_STATICW, common | SS_ICON | SS_REALSIZEIMAGE, 0};
+    case Kind::Icon: return {WC_STATICW, common | SS_ICON | SS_REALSIZEIMAGE | ((s.flags & kHand) ? SS_NOTIFY : 0), 0};
     case Kind::Radio:
       return {WC_BUTTONW, common | BS_AUTORADIOBUTTON | ((s.flags & kGroupStart) ? WS_GROUP | WS_TABSTOP : 0), 0};
     case Kind::ToolBar:
@@ -286,10 +287,18 @@ const ControlInfo& Controls::Info(std::wstring_view name) const {
   return *it->second;
 }
 
-void Controls::SetFont(std::wstring_view name, FontSpec font) {
+void Controls::SetOwnFont(std::wstring_view name, FontSpec font) {
   ControlInfo& info = Mutable(name);
   info.font = font;
   PlaceControl(info);
+}
+
+void Controls::SetOwnColours(std::wstring_view name, COLORREF text, COLORREF back) {
+  ControlInfo& info = Mutable(name);
+  info.textColour = text;
+  if (back != info.backColour) info.backBrush.reset(back == CLR_INVALID ? nullptr : CreateSolidBrush(back));
+  info.backColour = back;
+  InvalidateRect(info.hwnd, nullptr, TRUE);
 }
 
 void Controls::SetTabPadding(std::wstring_view name, SIZE padding) {
@@ -385,8 +394,19 @@ bool HandleControlMessage(HWND parent, HBRUSH background, UINT msg, WPARAM wp, L
     case WM_CTLCOLORBTN: {
       HWND child = reinterpret_cast<HWND>(lp);
       const ControlInfo* info = InfoOf(child);
-      if (info && (info->kind == Kind::Edit || info->kind == Kind::Memo || info->kind == Kind::Password)) return false;
       HDC dc = reinterpret_cast<HDC>(wp);
+      if (info && (info->textColour != CLR_INVALID || info->backColour != CLR_INVALID)) {
+        const bool edit = info->kind == Kind::Edit || info->kind == Kind::Memo;
+        if (info->textColour != CLR_INVALID) SetTextColor(dc, info->textColour);
+        const COLORREF back = info->backColour != CLR_INVALID ? info->backColour : GetSysColor(COLOR_WINDOW);
+        if (info->backColour != CLR_INVALID || edit) {
+          SetBkMode(dc, OPAQUE);
+          SetBkColor(dc, back);
+          *result = reinterpret_cast<LRESULT>(info->backBrush ? info->backBrush.get() : GetSysColorBrush(COLOR_WINDOW));
+          return true;
+        }
+      }
+      if (info && (info->kind == Kind::Edit || info->kind == Kind::Memo || info->kind == Kind::Password)) return false;
       SetBkMode(dc, TRANSPARENT);
       if (info && info->kind == Kind::Value) SetTextColor(dc, RGB(128, 0, 0));
       if (info && info->kind == Kind::Link)
@@ -408,7 +428,7 @@ bool HandleControlMessage(HWND parent, HBRUSH background, UINT msg, WPARAM wp, L
     }
     case WM_SETCURSOR: {
       const ControlInfo* info = InfoOf(reinterpret_cast<HWND>(wp));
-      if (!info || info->kind != Kind::Link) return false;
+      if (!info || (info->kind != Kind::Link && !(info->spec.flags & kHand))) return false;
       SetCursor(LoadCursorW(nullptr, IDC_HAND));
       *result = TRUE;
       return true;

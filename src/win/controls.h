@@ -40,6 +40,7 @@ enum class Kind {
   ToolButton,  // a button of the tool bar above: rect width and height are its size, image its picture
   ToolSeparator,  // a gap of the tool bar above: rect width is its width
   TabControl,  // page control; its pages fill its display area (Form::AddPage with its handle)
+  TimePicker,  // date-time picker showing the time only
 };
 
 enum ControlFlag : unsigned {
@@ -55,6 +56,7 @@ enum ControlFlag : unsigned {
   kHScroll = 1u << 9,     // memo: a horizontal scroll bar, lines not wrapped
   kNoBorder = 1u << 10,   // memo: no sunken edge
   kMaroon = 1u << 11,     // link: in the value labels' maroon instead of blue
+  kHand = 1u << 12,       // icon: clickable, the hand cursor over it
 };
 
 struct ControlSpec {
@@ -92,6 +94,9 @@ struct ControlInfo {
   ImageListMaker makeImages;  // ToolBar: its pictures per DPI
   UniqueImageList images;     // ToolBar: the pictures at the current DPI
   FontSpec font{};            // a face of its own (null face: the kind's)
+  COLORREF textColour = CLR_INVALID;  // colours of its own (CLR_INVALID: the kind's)
+  COLORREF backColour = CLR_INVALID;
+  UniqueBrush backBrush;              // of backColour
 };
 
 // The fonts of the design at a DPI, created once per process and DPI.
@@ -124,7 +129,10 @@ class Controls {
   void SetHint(std::wstring_view name, const std::wstring& hint);
   std::wstring Hint(std::wstring_view name) const;  // the tooltip text, empty without one
   // A face of the control's own, kept for every DPI.
-  void SetFont(std::wstring_view name, FontSpec font);
+  void SetOwnFont(std::wstring_view name, FontSpec font);
+  // Text and background colours of its own (CLR_INVALID: the kind's); a
+  // static or read-only edit control redraws in them.
+  void SetOwnColours(std::wstring_view name, COLORREF text, COLORREF back);
   // Tab padding (at 96 DPI) of a TabControl, kept for every DPI.
   void SetTabPadding(std::wstring_view name, SIZE padding);
   // The pictures of a ToolBar, made now and again for every DPI.

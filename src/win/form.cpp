@@ -322,6 +322,24 @@ void Form::Bind(std::wstring_view name, std::function<void(const Target&)> binde
   binder(TargetOf(Locate(name)));
 }
 
+void Form::ChangeControl(std::wstring_view name, std::function<void(Controls&, const std::wstring&)> change) {
+  if (controls_.Has(name)) return change(controls_, std::wstring(name));
+  for (auto& [_, page] : pages_)
+    if (page->Declares(name)) {
+      Bind(name, [p = page.get(), n = std::wstring(name), change](const Target&) { change(p->controls(), n); });
+      return;
+    }
+  throw Error(L"Komponente nicht gefunden: " + std::wstring(name));
+}
+
+void Form::SetCtlFont(std::wstring_view name, FontSpec font) {
+  ChangeControl(name, [font](Controls& c, const std::wstring& n) { c.SetOwnFont(n, font); });
+}
+
+void Form::SetCtlColours(std::wstring_view name, COLORREF text, COLORREF back) {
+  ChangeControl(name, [text, back](Controls& c, const std::wstring& n) { c.SetOwnColours(n, text, back); });
+}
+
 void Form::BindPending(Page& page) {
   // Taken out first: a binder may ask for controls of other pages.
   std::vector<std::pair<std::wstring, std::function<void(const Target&)>>> now;

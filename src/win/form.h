@@ -121,8 +121,11 @@ class Form : public Window {
   // SetCtlEnabled and SetCtlVisible also take tool buttons.
   void SetCtlText(std::wstring_view name, const std::wstring& text);
   std::wstring CtlText(std::wstring_view name) const;
-  // A face of its own for one of the window's controls, kept at every DPI.
-  void SetCtlFont(std::wstring_view name, FontSpec font) { controls_.SetFont(name, font); }
+  // A face of its own for one of the window's controls (a page's too, once
+  // that page is built), kept at every DPI.
+  void SetCtlFont(std::wstring_view name, FontSpec font);
+  // Colours of its own (CLR_INVALID: the kind's), likewise.
+  void SetCtlColours(std::wstring_view name, COLORREF text, COLORREF back = CLR_INVALID);
   void SetCtlVisible(std::wstring_view name, bool visible);
   void SetCtlChecked(std::wstring_view name, bool checked);
   bool CtlChecked(std::wstring_view name) const;
@@ -209,6 +212,8 @@ class Form : public Window {
   // is built: binding a handler must not build a page the user never opens.
   void Bind(std::wstring_view name, std::function<void(const Target&)> binder);
   void BindPending(Page& page);
+  // Runs change on the Controls that hold the control, now or when its page is built.
+  void ChangeControl(std::wstring_view name, std::function<void(Controls&, const std::wstring&)> change);
   Page* UnbuiltPageOf(std::wstring_view name) const;  // null for a form control or a built page's
   const ControlInfo& Locate(std::wstring_view name) const;  // builds the control's page when needed
   static Target TargetOf(const ControlInfo& info);

@@ -12,4 +12,10 @@ wchar_t UserDecimalSeparator() {
 
 Language UserDisplayLanguage() { return LanguageOfDisplay(GetUserDefaultUILanguage()); }
 
+std::wstring LongTimeText(const SYSTEMTIME& time) {
+  wchar_t text[80] = L"";
+  GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, text, 80);
+  return text;
+}
+
 }  // namespace corvel

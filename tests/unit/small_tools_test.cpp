@@ -91,6 +91,14 @@ TEST(FoldersPage, TempRowNeedsBothVariables) {
   EXPECT_EQ(kFolderRows[10].source, FolderSource::System);
 }
 
+TEST(Clock, FaceAndDate) {
+  struct Case { int h; bool twelve; const wchar_t* text; };
+  const Case cases[] = {{0, false, L"00:07:09"}, {0, true, L"12:07:09 AM"}, {11, true, L"11:07:09 AM"},
+                        {12, true, L"12:07:09 PM"}, {23, true, L"11:07:09 PM"}, {23, false, L"23:07:09"}};
+  for (const Case& c : cases) EXPECT_EQ(ClockTimeText(c.h, 7, 9, c.twelve), c.text) << c.h << c.twelve;
+  EXPECT_EQ(ClockDateText(2026, 3, 4), L"04.03.2026");
+}
+
 TEST(Stopwatch, FormatByUnsignedDivision) {
   const std::pair<std::uint64_t, const wchar_t*> cases[] = {
       {0, L"00:00:00"}, {61234, L"01:01:23"}, {6000000, L"100:00:00"}, {3500, L"00:03:50"}, {59999, L"00:59:99"}};
@@ -148,6 +156,33 @@ TEST(SmallTools, UserListTexts) {
   EXPECT_STREQ(UserStatus(L"Anna", L"anna"), L"Logged off");
   const wchar_t* names[] = {L"Guest", L"User", L"Admin", L"Unknown", L"Unknown"};
   for (unsigned long level = 0; level < 5; ++level) EXPECT_STREQ(PrivilegeName(level), names[level]);
+}
+
+// Pages as NetUserEnum gives them: more data twice, then the last page.
+class ThreePages : public AccountPager {
+ public:
+  unsigned long NextPage(unsigned long& resume, std::vector<UserAccount>& out) override {
+    resumes.push_back(resume);
+    out.push_back({L"user" + std::to_wstring(calls), calls, L"page " + std::to_wstring(calls)});
+    resume += 10;
+    return ++calls < 3 ? kMoreData : finalStatus;
+  }
+  unsigned long calls = 0, finalStatus = 0;
+  std::vector<unsigned long> resumes;
+};
+
+TEST(SmallTools, AccountsFromEveryPage) {
+  ThreePages pager;
+  const std::vector<UserAccount> accounts = ListAccounts(pager);
+  ASSERT_EQ(accounts.size(), 3u);
+  EXPECT_EQ(pager.resumes, (std::vector<unsigned long>{0, 10, 20})) << "each call goes on where the last ended";
+  EXPECT_EQ(UserListRows(accounts, L"user1"),
+            (std::vector<UserListRow>{{L"user0", L"Logged off", L"Guest", L"page 0"},
+                                      {L"user1", L"Logged in", L"User", L"page 1"},
+                                      {L"user2", L"Logged off", L"Admin", L"page 2"}}));
+  ThreePages failing;
+  failing.finalStatus = 5;  // access denied on the last page: the list ends there
+  EXPECT_EQ(ListAccounts(failing).size(), 3u);
 }
 
 TEST(SmallTools, PromptParametersAndUpdateTargets) {

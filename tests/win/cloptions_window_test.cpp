@@ -427,7 +427,8 @@ TEST(ClOptionsPlacement, CentredOnTheMainWindowAndTheFolderDialogOnIt) {
   SetText(window.Ctl(L"EditPfad"), folder.Folder());
   g_seen = {};
   const UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookAtTheFolderDialog);
-  SendMessageW(window.Ctl(L"ToolButton4"), BM_CLICK, 0, 0);
+  const auto select = window.ToolButton(L"ToolButton4");
+  select.bar.Click(select.command);
   KillTimer(nullptr, timer);
   ASSERT_TRUE(g_seen.dialog) << "no folder dialog came up";
   EXPECT_EQ(g_seen.owner, window.hwnd()) << "owned by the options window";

@@ -24,6 +24,7 @@
 #include "doubles/recording_shell.h"
 #include "doubles/scripted_dialogs.h"
 #include "doubles/table_wmi.h"
+#include "win/support/recording_actions.h"
 #include "win/files.h"
 
 namespace corvel {
@@ -64,7 +65,8 @@ class MainWindow : public ::testing::Test {
     return {dialogsPort ? *dialogsPort : dialogs, shell,        codePage,     wmiPort ? *wmiPort : wmi,
             help,                                 *powerPort,   *memoryPort,  *displayPort,
             *echoPort,                            *soundPort,   *drivesPort,  *cpuPort,
-            *privilegesPort,                      6,            displayLanguage};
+            *privilegesPort,                      actions,      clock,        6,
+            displayLanguage};
   }
   // The main window as the program starts it, with the About box as its only tool window.
   void Start() {
@@ -115,6 +117,8 @@ class MainWindow : public ::testing::Test {
   CpuSource* cpuPort = &systemCpu;
   ProcessPrivileges systemPrivileges;
   ProcessPrivileges* privilegesPort = &systemPrivileges;
+  RecordingActions actions;
+  TurnedClock clock;
   Language displayLanguage = Language::kGerman;  // what a first start speaks
   std::function<void()> beforeShow;  // runs between creating and showing the main window
   SysInfoTools tools;  // the About box is added by Start

@@ -1,0 +1,49 @@
+// The system side of the small tools: the account list, the user's name,
+// ending the Windows session, the recycle bin and the alarm sound.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "tools/small_tools.h"
+
+namespace corvel {
+
+// NetUserEnum level 1 of the local computer, all account kinds; every buffer
+// the system returns is freed before the call ends.
+class Win32AccountPager : public AccountPager {
+ public:
+  unsigned long NextPage(unsigned long& resume, std::vector<UserAccount>& out) override;
+};
+
+// GetUserNameW with room for 512 characters; throws Error with the system's
+// message when it fails.
+std::wstring CurrentUserName();
+
+// The keyboard layout's eight hex digits ("00000407").
+std::wstring KeyboardLayoutName();
+
+// What the small tools do to the system, so that tests never shut down,
+// empty a recycle bin or play a sound.
+class SystemActions {
+ public:
+  virtual ~SystemActions() = default;
+  // ExitWindowsEx(flags) with the shutdown privilege enabled; true on success.
+  virtual bool ShutdownWindows(unsigned flags) = 0;
+  // Every drive's recycle bin, without a question or progress; throws Error
+  // when the shell's function cannot be found.
+  virtual void EmptyRecycleBin(HWND owner) = 0;
+  // The program's alarm wave, looped and asynchronously, until StopSound.
+  virtual void PlayAlarm() = 0;
+  virtual void StopSound() = 0;
+};
+
+class Win32SystemActions : public SystemActions {
+ public:
+  bool ShutdownWindows(unsigned flags) override;
+  void EmptyRecycleBin(HWND owner) override;
+  void PlayAlarm() override;
+  void StopSound() override;
+};
+
+}  // namespace corvel

@@ -1,0 +1,202 @@
+#include "tools/small_tools_window.h"
+
+#include <commctrl.h>
+
+#include "base/text.h"
+#include "base/web_links.h"
+#include "tools/small_tools_win.h"
+#include "win/control_wrappers.h"
+#include "win/dpi.h"
+
+namespace corvel {
+
+namespace {
+
+const ControlSpec kDos[] = {
+    {Kind::Caption, L"LabelPfad", L"Initial folder", {12, 10, 200, 14}},
+    {Kind::Edit, L"EditPfad", L"", {12, 26, 318, 21}, 0, L"Define the folder to run cmd.exe"},
+    {Kind::Button, L"BitBtn3", L"...", {334, 25, 28, 23}, 0, L"Select folder"},
+    {Kind::Caption, L"LabelParams", L"Parameter", {12, 56, 200, 14}},
+    {Kind::Edit, L"EditParams", L"", {12, 72, 350, 21}, 0, L"Run Dos prompt with parameters"},
+    {Kind::Icon, L"Image1", nullptr, {376, 26, 32, 32}, kHand, L"List of DOS commands"},
+    {Kind::Button, L"BitBtn1", L"OK", {206, 110, 75, 25}},
+    {Kind::Button, L"BitBtn2", L"Cancel", {287, 110, 75, 25}},
+};
+
+const ControlSpec kUsers[] = {
+    {Kind::ListView, L"ListBox1", nullptr, {0, 0, 684, 238}},
+    {Kind::Button, L"Button1", L"Refresh list", {220, 248, 120, 25}},
+    {Kind::Button, L"Button2", L"Quit", {350, 248, 120, 25}},
+};
+const ListView::Column kUserColumns[] = {
+    {L"Nr", 10}, {L"Name", 100}, {L"Status", 80}, {L"Privilege", 80}, {L"Comment", 405}};
+
+const ControlSpec kApp[] = {
+    {Kind::Caption, L"LabelApp", L"Application", {12, 10, 200, 14}},
+    {Kind::Edit, L"EditApp", L"explorer", {12, 26, 360, 21}},
+    {Kind::Button, L"BitBtnOpen", L"...", {378, 25, 28, 23}, 0, L"Select file"},
+    {Kind::Caption, L"LabelParam", L"Parameters", {12, 56, 200, 14}},
+    {Kind::Edit, L"EditParam", L" /e, c:", {12, 72, 360, 21}},
+    {Kind::Button, L"BitBtnParam", L"...", {378, 71, 28, 23}, 0, L"Select file"},
+    {Kind::Button, L"BitBtn1", L"OK", {250, 110, 75, 25}},
+    {Kind::Button, L"BitBtn2", L"Cancel", {331, 110, 75, 25}},
+};
+
+const ControlSpec kAlarm[] = {
+    {Kind::Caption, L"Label2", L"Time", {16, 16, 60, 14}},
+    {Kind::TimePicker, L"DateTimePicker2", nullptr, {80, 12, 110, 22}},
+    {Kind::Button, L"BitBtn1", L"OK", {34, 52, 75, 25}},
+    {Kind::Button, L"BitBtn2", L"Cancel", {115, 52, 75, 25}},
+};
+
+}  // namespace
+
+// ---- TFormDos ----
+
+void TFormDos::Create(HWND owner) {
+  CreateForm(L"DOS prompt...", 420, 146, owner);
+  AddControls(kDos);
+  OnClick(L"BitBtn1", [this] { BitBtn1Click(); });
+  OnClick(L"BitBtn2", [this] { BitBtn2Click(); });
+  OnClick(L"BitBtn3", [this] { BitBtn3Click(); });
+  OnClick(L"Image1", [this] { Image1Click(); });
+}
+
+void TFormDos::BitBtn1Click() {
+  dosFolder = Trim(CtlText(L"EditPfad"));
+  dosParams = Trim(CtlText(L"EditParams"));
+  EndModal(IDOK);
+}
+
+void TFormDos::BitBtn2Click() {
+  dosFolder.clear();
+  dosParams.clear();
+  EndModal(IDCANCEL);
+}
+
+void TFormDos::BitBtn3Click() {
+  std::wstring folder = CtlText(L"EditPfad");
+  if (dialogs().SelectFolder(L"Initial folder", folder)) SetCtlText(L"EditPfad", folder);
+}
+
+void TFormDos::Image1Click() { ops_.ShellOpenUrl(web::kDosCommands); }
+
+// ---- TFormUListe ----
+
+void TFormUListe::Create(HWND owner) {
+  CreateForm(L"User list", 684, 284, owner, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX);
+  AddControls(kUsers);
+  ListView(Ctl(L"ListBox1")).SetColumns(kUserColumns);
+  OnClick(L"Button1", [this] { Button1Click(); });
+  OnClick(L"Button2", [this] { EndModal(IDCANCEL); });
+}
+
+void TFormUListe::FormShow() {
+  CentreOnOwner();
+  FormResize();
+  Button1Click();
+}
+
+void TFormUListe::Button1Click() {
+  // The name first: when the system cannot tell it, the list stays as it was.
+  const std::wstring user = CurrentUserName();
+  ListView list(Ctl(L"ListBox1"));
+  list.Clear();
+  for (const UserListRow& row : UserListRows(ListAccounts(accounts_), user))
+    list.AddRow({L"", row.name, row.status, row.privilege, row.comment});
+}
+
+// The list fills the window but the buttons' strip; the buttons keep their
+// distance from the right edge. The designed distances, at the window's DPI.
+void TFormUListe::FormResize() {
+  RECT frame, client;
+  GetWindowRect(hwnd(), &frame);
+  GetClientRect(hwnd(), &client);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  const UINT dpi = Dpi();
+  const int buttonWidth = Scale(120, dpi), buttonHeight = Scale(25, dpi);
+  SetWindowPos(Ctl(L"ListBox1"), nullptr, 0, 0, client.right, std::max(0, height - Scale(100, dpi)),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  const int top = height - Scale(85, dpi);
+  SetWindowPos(Ctl(L"Button1"), nullptr, width - Scale(480, dpi), top, buttonWidth, buttonHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(Ctl(L"Button2"), nullptr, width - Scale(350, dpi), top, buttonWidth, buttonHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT TFormUListe::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  const LRESULT result = Form::OnMessage(msg, wp, lp);
+  if (msg == WM_SIZE && controls().Has(L"Button2")) FormResize();
+  return result;
+}
+
+// ---- TFormApp ----
+
+void TFormApp::Create(HWND owner) {
+  CreateForm(L"Start", 420, 146, owner);
+  AddControls(kApp);
+  keyPreview = true;
+  OnClick(L"BitBtnOpen", [this] { BitBtnOpenClick(); });
+  OnClick(L"BitBtnParam", [this] { BitBtnParamClick(); });
+  OnClick(L"BitBtn1", [this] {
+    appFile = Trim(CtlText(L"EditApp"));
+    appParams = CtlText(L"EditParam");
+    EndModal(IDOK);
+  });
+  OnClick(L"BitBtn2", [this] {
+    appFile.clear();
+    appParams.clear();
+    EndModal(IDCANCEL);
+  });
+}
+
+void TFormApp::FormShow() {
+  CentreOnOwner();
+  appFile.clear();
+  appParams.clear();
+}
+
+void TFormApp::BitBtnOpenClick() {
+  FileDialogOptions options;
+  options.filter = L"EXE|*.exe|Alle|*.*";
+  std::wstring path;
+  if (dialogs().OpenFile(options, path)) SetCtlText(L"EditApp", path);
+}
+
+void TFormApp::BitBtnParamClick() {
+  FileDialogOptions options;
+  options.filter = L"Alle|*.*";
+  std::wstring path;
+  if (dialogs().OpenFile(options, path)) SetCtlText(L"EditParam", L"\"" + path + L"\"");
+}
+
+bool TFormApp::PreviewKeyDown(WPARAM vk) {
+  if (vk != VK_F1) return false;
+  help_.Open(hwnd(), help_.File(), 200);
+  return true;
+}
+
+// ---- TFormAlarm ----
+
+void TFormAlarm::Create(HWND owner) {
+  CreateForm(L"Set alarm", 224, 90, owner);
+  AddControls(kAlarm);
+  SetCtlFont(L"DateTimePicker2", {L"Arial", -12, FW_NORMAL});
+  OnClick(L"BitBtn1", [this] { EndModal(IDOK); });
+  OnClick(L"BitBtn2", [this] { EndModal(IDCANCEL); });
+}
+
+void TFormAlarm::FormShow() {
+  CentreOnOwner();
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  SendMessageW(Ctl(L"DateTimePicker2"), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&now));
+}
+
+bool TFormAlarm::Ask(SYSTEMTIME& alarmTime) {
+  if (ShowModal() != IDOK) return false;
+  SendMessageW(Ctl(L"DateTimePicker2"), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&alarmTime));
+  return true;
+}
+
+}  // namespace corvel
