@@ -22,6 +22,8 @@ namespace {
 constexpr int kClientWidth = 700, kClientHeight = 421;
 // Posted when the window is shown: the first activation's checks run once it is on the screen.
 constexpr UINT kFirstActivation = WM_APP + 1;
+// Posted when the user chose another page: its fill.
+constexpr UINT kPageChanged = WM_APP + 2;
 
 }  // namespace
 
@@ -108,9 +110,13 @@ void TFormSysInfo::CreatePages() {
   // The Control page is active as designed; nothing else is selected before showing.
   TabControl(pageControl_).Select(kControl);
   ShowSelectedPage();
+  // The fill runs after the tab control has finished its change: a fill
+  // lets messages run, and the window may close (the tab control with it)
+  // meanwhile. Changes in quick succession fill the last page once.
   OnNotify(L"PageControl1", TCN_SELCHANGE, [this](const NMHDR&) {
     ShowSelectedPage();
-    PageControl1Change();
+    if (!pageChangePosted_) PostMessageW(hwnd(), kPageChanged, 0, 0);
+    pageChangePosted_ = true;
   });
 }
 
@@ -143,6 +149,10 @@ LRESULT TFormSysInfo::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case kFirstActivation:
       RunFirstActivationIfShown();
+      return 0;
+    case kPageChanged:
+      pageChangePosted_ = false;
+      PageControl1Change();
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);

@@ -181,6 +181,7 @@ class TFormSysInfo : public Form, private WmiOutputs {
   bool showStepRunning_ = false;
   bool activatedOnce_ = false;    // the first activation's checks have run
   bool closing_ = false;
+  bool pageChangePosted_ = false;  // a page change's fill waits in the queue
 };
 
 }  // namespace corvel

@@ -232,8 +232,11 @@ void Controls::PlaceControl(ControlInfo& info, bool created) {
                      MAKELPARAM(Scale(info.buttonSize.cx, dpi_), Scale(info.buttonSize.cy, dpi_)));
       break;
     case Kind::TabControl:  // the control's own padding unless the window sets one
-      if (info.padding.cx || info.padding.cy)
+      if (info.padding.cx || info.padding.cy) {
         SendMessageW(info.hwnd, TCM_SETPADDING, 0, MAKELPARAM(Scale(info.padding.cx, dpi_), Scale(info.padding.cy, dpi_)));
+        // Tabs as wide as their captions need: no minimum width.
+        SendMessageW(info.hwnd, TCM_SETMINTABWIDTH, 0, 0);
+      }
       break;
     default:
       break;

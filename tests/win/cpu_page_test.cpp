@@ -229,6 +229,7 @@ TEST_F(CpuPageTest, CloseDuringTheFillEndsItQuietly) {
   };
   HWND tabs = FindWindowExW(main->hwnd(), nullptr, WC_TABCONTROLW, nullptr);
   SendMessageW(tabs, TCM_SETCURFOCUS, TFormSysInfo::kCpu, 0);
+  app::ProcessMessages();  // the page change's fill
   EXPECT_EQ(main->hwnd(), nullptr) << "closed inside the fill";
   EXPECT_TRUE(dialogs.calls.empty()) << (dialogs.calls.empty() ? "" : Narrow(dialogs.Last().text));
   wmi.during = nullptr;
