@@ -33,7 +33,11 @@ std::vector<UserAccount> ListAccounts(AccountPager& pager) {
   unsigned long resume = 0;
   // Each page's entries count, also those of the call that ends the list
   // with an error; an error simply ends the list.
-  while (pager.NextPage(resume, accounts) == kMoreData) {
+  for (;;) {
+    const std::size_t before = accounts.size();
+    const unsigned long from = resume;
+    if (pager.NextPage(resume, accounts) != kMoreData) break;
+    if (accounts.size() == before && resume == from) break;
   }
   return accounts;
 }

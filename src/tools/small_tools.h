@@ -29,8 +29,11 @@ class AccountPager {
   virtual unsigned long NextPage(unsigned long& resume, std::vector<UserAccount>& out) = 0;
 };
 inline constexpr unsigned long kMoreData = 234;  // ERROR_MORE_DATA
+inline constexpr unsigned long kUnknownPrivilege = 3;  // a level no system uses
 
-// Every page, until the system says the list is complete or fails.
+// Every page, until the system says the list is complete or fails, or a
+// page brings neither entries nor a new position (which would never end).
+
 std::vector<UserAccount> ListAccounts(AccountPager& pager);
 
 // A row of the user list: name, status, privilege and comment.

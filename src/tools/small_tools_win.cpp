@@ -24,15 +24,38 @@ struct NetBufferFreer {
 unsigned long Win32AccountPager::NextPage(unsigned long& resume, std::vector<UserAccount>& out) {
   LPBYTE raw = nullptr;
   DWORD read = 0, total = 0, handle = resume;
-  // Preferred length 0 as designed: the system picks the page size.
-  const NET_API_STATUS status = NetUserEnum(nullptr, 1, 0, &raw, 0, &read, &total, &handle);
+  if (!namesOnly_) {
+    // Preferred length 0 as designed: the system picks the page size.
+    const NET_API_STATUS status = NetUserEnum(nullptr, 1, 0, &raw, 0, &read, &total, &handle);
+    const std::unique_ptr<void, NetBufferFreer> owned(raw);
+    if (status != ERROR_INVALID_LEVEL) {
+      resume = handle;
+      if ((status == NERR_Success || status == ERROR_MORE_DATA) && raw) {
+        const auto* users = reinterpret_cast<const USER_INFO_1*>(raw);
+        for (DWORD i = 0; i < read; ++i)
+          out.push_back({users[i].usri1_name ? users[i].usri1_name : L"", users[i].usri1_priv,
+                         users[i].usri1_comment ? users[i].usri1_comment : L""});
+      }
+      return status;
+    }
+    namesOnly_ = true;  // a system without the level (Wine): names, then each account's details
+  }
+  const NET_API_STATUS status = NetUserEnum(nullptr, 0, 0, &raw, MAX_PREFERRED_LENGTH, &read, &total, &handle);
   const std::unique_ptr<void, NetBufferFreer> owned(raw);
   resume = handle;
   if ((status == NERR_Success || status == ERROR_MORE_DATA) && raw) {
-    const auto* users = reinterpret_cast<const USER_INFO_1*>(raw);
-    for (DWORD i = 0; i < read; ++i)
-      out.push_back({users[i].usri1_name ? users[i].usri1_name : L"", users[i].usri1_priv,
-                     users[i].usri1_comment ? users[i].usri1_comment : L""});
+    const auto* names = reinterpret_cast<const USER_INFO_0*>(raw);
+    for (DWORD i = 0; i < read; ++i) {
+      UserAccount account{names[i].usri0_name ? names[i].usri0_name : L"", kUnknownPrivilege, L""};
+      LPBYTE info = nullptr;
+      if (NetUserGetInfo(nullptr, account.name.c_str(), 1, &info) == NERR_Success && info) {
+        const auto* details = reinterpret_cast<const USER_INFO_1*>(info);
+        account.privilege = details->usri1_priv;
+        account.comment = details->usri1_comment ? details->usri1_comment : L"";
+      }
+      if (info) NetApiBufferFree(info);
+      out.push_back(std::move(account));
+    }
   }
   return status;
 }

@@ -10,10 +10,14 @@
 namespace corvel {
 
 // NetUserEnum level 1 of the local computer, all account kinds; every buffer
-// the system returns is freed before the call ends.
+// the system returns is freed before the call ends. A system that refuses
+// level 1 (Wine) is asked for the names and then each account's details.
 class Win32AccountPager : public AccountPager {
  public:
   unsigned long NextPage(unsigned long& resume, std::vector<UserAccount>& out) override;
+
+ private:
+  bool namesOnly_ = false;
 };
 
 // GetUserNameW with room for 512 characters; throws Error with the system's

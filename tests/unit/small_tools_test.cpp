@@ -183,6 +183,14 @@ TEST(SmallTools, AccountsFromEveryPage) {
   ThreePages failing;
   failing.finalStatus = 5;  // access denied on the last page: the list ends there
   EXPECT_EQ(ListAccounts(failing).size(), 3u);
+
+  // A system that answers "more data" but gives nothing and stays put.
+  struct Stuck : AccountPager {
+    unsigned long NextPage(unsigned long&, std::vector<UserAccount>&) override { return ++calls, kMoreData; }
+    int calls = 0;
+  } stuck;
+  EXPECT_TRUE(ListAccounts(stuck).empty());
+  EXPECT_EQ(stuck.calls, 1);
 }
 
 TEST(SmallTools, PromptParametersAndUpdateTargets) {
