@@ -37,7 +37,7 @@ constexpr DWORD kDriverTimeoutMs = 480000;
 constexpr int kPageCount = 13;
 constexpr int kControlPage = 9;
 constexpr int kMiscPage = 12;
-constexpr int kProcessPage = 10, kAutostartPage = 11;
+constexpr int kProcessPage = 10, kAutostartPage = 11, kFoldersPage = 2;
 constexpr const wchar_t* kGuiRunValue = L"CorvelGuiDriverCheck";
 constexpr const wchar_t* kRunKeyPath = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const wchar_t* const kCaptions[kPageCount] = {L"System", L"CPU",     L"Folders",  L"Network",  L"Memory",
@@ -333,6 +333,55 @@ void CheckToolPages(Corvel& corvel, Report& report) {
   }
 }
 
+// The Folders page shows the prefix's real system folder; the Misc page's
+// stopwatch counts and resets; the user list opens and lists the user.
+void CheckFoldersStopwatchAndUsers(Corvel& corvel, Report& report) {
+  wchar_t system[MAX_PATH] = L"";
+  GetSystemDirectoryW(system, MAX_PATH);
+  SelectPageAndWait(corvel, kFoldersPage);
+  report.Check(FindDescendant(PageWindow(corvel.main, kFoldersPage), L"Static", system) != nullptr,
+               L"Folders page shows the system folder " + Quoted(system));
+
+  SelectPageAndWait(corvel, kMiscPage);
+  HWND page = PageWindow(corvel.main, kMiscPage);
+  HWND start = FindDescendant(page, L"Button", L"Start");
+  HWND watch = FindDescendant(page, L"Static", L"00:00:00");
+  if (report.Check(start && watch, L"Misc page has the stopwatch at 00:00:00 and its Start button")) {
+    ClickButton(start);
+    const bool counts = WaitUntil([&] { return TextOf(watch) != L"00:00:00"; }, 3000);
+    report.Check(counts && TextOf(start) == L"Stop", L"the stopwatch counts after Start", Quoted(TextOf(watch)));
+    ClickButton(start);
+    ClickButton(FindDescendant(page, L"Button", L"Reset"));
+    report.Check(WaitUntil([&] { return TextOf(watch) == L"00:00:00"; }, 3000), L"Stop and Reset show 00:00:00",
+                 Quoted(TextOf(watch)));
+  }
+
+  SelectPageAndWait(corvel, kControlPage);
+  HWND users = FindDescendant(PageWindow(corvel.main, kControlPage), L"Button", L"User list");
+  if (!report.Check(users != nullptr, L"Control page has the \"User list\" button")) return;
+  PostMessageW(users, BM_CLICK, 0, 0);
+  HWND window = nullptr;
+  WaitUntil([&] { return (window = FindVisibleWindowOfProcess(corvel.process.Id(), L"TFormUListe")) != nullptr; }, 5000);
+  if (!report.Check(window != nullptr, L"the user list (TFormUListe) opens")) return;
+  wchar_t user[256] = L"";
+  DWORD size = 256;
+  GetUserNameW(user, &size);
+  const std::vector<HWND> lists = DescendantsOfClass(window, L"SysListView32");
+  std::optional<std::vector<std::wstring>> names, states;
+  if (!lists.empty()) {
+    names = ReadListViewColumn(corvel.process.Handle(), lists[0], 1);
+    states = ReadListViewColumn(corvel.process.Handle(), lists[0], 2);
+  }
+  bool listed = false;
+  if (names && states)
+    for (std::size_t i = 0; i < names->size() && i < states->size(); ++i)
+      listed |= (*names)[i] == user && (*states)[i] == L"Logged in";
+  report.Check(listed, L"the user list shows " + Quoted(user) + L" \"Logged in\"",
+               names ? Joined(*names) : L"the list could not be read");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  WaitUntil([&] { return !IsWindowVisible(window); }, 3000);
+}
+
 struct MiscButtons {
   HWND german = nullptr, english = nullptr, about = nullptr, quit = nullptr;
 };
@@ -543,6 +592,7 @@ int Run(const std::wstring& exe, const std::wstring& artifacts) {
       CheckStartState(corvel, report);
       CheckEveryPage(corvel, artifacts, report);
       CheckToolPages(corvel, report);
+      CheckFoldersStopwatchAndUsers(corvel, report);
       if (TabSelection(corvel.tab) != kMiscPage) SelectPageAndWait(corvel, kMiscPage);
       // Without settings corvel speaks the Windows display language.
       const bool english = LanguageOfDisplay(GetUserDefaultUILanguage()).English();

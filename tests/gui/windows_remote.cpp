@@ -201,6 +201,33 @@ std::optional<std::vector<std::wstring>> ReadTabCaptions(HANDLE process, HWND ta
   return captions;
 }
 
+std::optional<std::vector<std::wstring>> ReadListViewColumn(HANDLE process, HWND list, int column) {
+  DWORD_PTR count = 0;
+  if (!SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &count)) return std::nullopt;
+  constexpr int kChars = 260;
+  std::vector<std::wstring> cells;
+  try {
+    const RemoteBuffer remote(process, sizeof(LVITEMW) + kChars * sizeof(wchar_t));
+    for (DWORD_PTR i = 0; i < count; ++i) {
+      LVITEMW item{};
+      item.iSubItem = column;
+      item.pszText = static_cast<LPWSTR>(remote.At(sizeof(LVITEMW)));
+      item.cchTextMax = kChars;
+      remote.WriteValue(0, item);
+      remote.WriteValue(sizeof item, L'\0');
+      DWORD_PTR length = 0;
+      if (!SendMessageTimeoutW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(remote.Address()),
+                               SMTO_ABORTIFHUNG, kSendTimeoutMs, &length))
+        return std::nullopt;
+      cells.push_back(remote.ReadText(remote.At(sizeof(LVITEMW)), kChars - 1));
+    }
+  } catch (const Error& e) {
+    std::fwprintf(stderr, L"reading the list items: %ls\n", e.text().c_str());
+    return std::nullopt;
+  }
+  return cells;
+}
+
 int TabSelection(HWND tab) {
   DWORD_PTR index = DWORD_PTR(-1);
   if (!SendMessageTimeoutW(tab, TCM_GETCURSEL, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &index)) return -2;

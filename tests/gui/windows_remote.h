@@ -71,6 +71,9 @@ bool ClickButton(HWND button);
 // TCM_GETITEMW through a RemoteBuffer placed in that process (freed again).
 std::optional<std::vector<std::wstring>> ReadTabCaptions(HANDLE process, HWND tab);
 int TabSelection(HWND tab);
+// The texts of one column of a report list view in another process, row by
+// row; nothing when it does not answer.
+std::optional<std::vector<std::wstring>> ReadListViewColumn(HANDLE process, HWND list, int column);
 // Selects a tab as a click would: the parent gets TCN_SELCHANGING and
 // TCN_SELCHANGE. Does not wait for the page change to finish.
 bool SelectTab(HWND tab, int index);
