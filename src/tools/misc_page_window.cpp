@@ -15,7 +15,7 @@ const ControlSpec kMiscPage[] = {
     {Kind::Caption, L"JvClock2", L"", {16, 32, 220, 56}, kCentered},
     {Kind::Button, L"ButtonHour", L"24 h", {16, 96, 60, 25}},
     {Kind::Button, L"ButtonClock2", L"Set alarm time", {84, 96, 152, 25}},
-    {Kind::Caption, L"LabelAlarm", L"Alarm time: ", {16, 132, 70, 14}},
+    {Kind::Caption, L"LabelAlarm", L"Alarm time: ", {16, 132, 72, 14}},
     {Kind::Edit, L"EditAlarm", L"", {88, 128, 148, 22}, kReadOnly | kCentered},
     {Kind::Caption, L"Label138", L"Stop watch", {16, 170, 220, 14}, kBold},
     {Kind::Caption, L"LabelWatch", L"00:00:00", {16, 190, 220, 38}, kCentered},
