@@ -10,6 +10,7 @@
 #include "app/tool_shells_window.h"
 #include "calc/calc_window.h"
 #include "cleaner/cloptions_window.h"
+#include "cleaner/log_window.h"
 #include "info/ping_window.h"
 #include "info/wmi_win.h"
 #include "tools/check_user_window.h"
@@ -37,7 +38,8 @@ class ToolWindows {
 
  private:
   // In start-up order.
-  ToolShellWindow log_, transparent_, select_, selLang_, viewer_;
+  TFormLog log_;
+  ToolShellWindow transparent_, select_, selLang_, viewer_;
   TFormCheckUser checkUser_;
   TFormAlarm alarm_;
   ToolShellWindow icons_;
@@ -55,7 +57,7 @@ class ToolWindows {
 
 ToolWindows::ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const CodePage& codePage,
                          ApplicationHelp& help)
-    : log_(dialogs, L"TFormLog", L"Log", 684, 514),
+    : log_(dialogs),
       transparent_(dialogs, L"TFormTransparent", L"", 200, 200),
       select_(dialogs, L"TFormSelect", L"Screenshot", 300, 180),
       selLang_(dialogs, L"TFormSelLang", L"Language", 240, 120),

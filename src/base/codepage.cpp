@@ -77,4 +77,6 @@ bool StartsLikeByteOrderMark(std::string_view bytes) {
   return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
 }
 
+std::string EncodeUtf8File(std::wstring_view text) { return "\xEF\xBB\xBF" + Narrow(text); }
+
 }  // namespace corvel

@@ -30,5 +30,7 @@ std::wstring DecodeTextFile(std::string_view bytes, const CodePage& codePage);
 // Whether ANSI bytes would be taken for a byte-order mark by DecodeTextFile:
 // such a file must be written in UTF-8 with its mark instead.
 bool StartsLikeByteOrderMark(std::string_view bytes);
+// The text as UTF-8 after its byte-order mark: a file any text survives in.
+std::string EncodeUtf8File(std::wstring_view text);
 
 }  // namespace corvel

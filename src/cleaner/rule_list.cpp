@@ -32,7 +32,7 @@ std::string EncodeRuleList(const std::vector<std::wstring>& lines, const CodePag
   for (const std::wstring& line : lines) text += line + L"\r\n";
   std::string ansi = codePage.ToAnsi(text);
   if (codePage.FromAnsi(ansi) == text && !StartsLikeByteOrderMark(ansi)) return ansi;
-  return "\xEF\xBB\xBF" + Narrow(text);
+  return EncodeUtf8File(text);
 }
 
 }  // namespace corvel
