@@ -9,7 +9,10 @@
 #include "app/system_readings.h"
 #include "app/tool_shells_window.h"
 #include "calc/calc_window.h"
+#include "cleaner/cleaner_ops_win.h"
+#include "cleaner/cleaner_window.h"
 #include "cleaner/cloptions_window.h"
+#include "cleaner/filesystem_win.h"
 #include "cleaner/log_window.h"
 #include "info/ping_window.h"
 #include "info/wmi_win.h"
@@ -29,7 +32,8 @@ namespace {
 // order of the members, and kept (hidden between showings) until the end.
 class ToolWindows {
  public:
-  ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const CodePage& codePage, ApplicationHelp& help);
+  ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const CodePage& codePage, SystemReadings& system,
+              HWND main);
   // Creates every window, owned by the main window, each inside the main
   // window's handler guard: one that fails is reported and the rest go on.
   void Create(TFormSysInfo& main);
@@ -50,13 +54,16 @@ class ToolWindows {
   Win32AccountPager accounts_;
   TFormUListe userList_;
   TFormDos dos_;
-  ToolShellWindow cleaner_;
+  Win32FileSystem cleanerFiles_;
+  Win32CleanerPlatform cleanerPlatform_;
+  CleanerSystem cleanerSystem_;
+  TFormCleaner cleaner_;
   TFormPing ping_;
   TAboutBox about_;
 };
 
 ToolWindows::ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const CodePage& codePage,
-                         ApplicationHelp& help)
+                         SystemReadings& system, HWND main)
     : log_(dialogs),
       transparent_(dialogs, L"TFormTransparent", L"", 200, 200),
       select_(dialogs, L"TFormSelect", L"Screenshot", 300, 180),
@@ -65,14 +72,16 @@ ToolWindows::ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const Co
       checkUser_(dialogs),
       alarm_(dialogs),
       icons_(dialogs, L"TFormIcons", L"Extract icons from file", 500, 360),
-      app_(dialogs, help),
-      calc_(dialogs, codePage, help),
-      clOptions_(dialogs, codePage, help),
+      app_(dialogs, system.help),
+      calc_(dialogs, codePage, system.help),
+      clOptions_(dialogs, codePage, system.help),
       lock_(dialogs, L"TFormLock", L"File info", 500, 345),
       rename_(dialogs, L"TFormRename", L"File", 421, 157),
       userList_(dialogs, accounts_),
       dos_(dialogs, ops),
-      cleaner_(dialogs, L"TFormCleaner", L"Scourix", 600, 420),
+      cleanerPlatform_(main),
+      cleaner_({dialogs, ops, system.help, codePage, cleanerFiles_, cleanerPlatform_, cleanerSystem_, system.privileges,
+                log_, clOptions_}),
       ping_(dialogs),
       about_(dialogs, shell) {}
 
@@ -98,6 +107,7 @@ SysInfoTools ToolWindows::ForMainWindow() {
   if (app_.hwnd()) tools.app = &app_;
   if (alarm_.hwnd()) tools.alarm = &alarm_;
   if (checkUser_.hwnd()) tools.checkUser = &checkUser_;
+  if (cleaner_.hwnd()) tools.cleaner = &cleaner_;
   return tools;
 }
 
@@ -129,7 +139,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // top-level window costs milliseconds under Wine.
   main.Show();
   UpdateWindow(main.hwnd());
-  ToolWindows tools(dialogs, shell, main.Ops(), codePage, system.help);
+  ToolWindows tools(dialogs, shell, main.Ops(), codePage, system, main.hwnd());
   tools.Create(main);
   main.SetTools(tools.ForMainWindow());
 

@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/text.h"
 #include "base/web_links.h"
+#include "cleaner/cleaner_window.h"
 #include "info/ping_window.h"
 #include "win/control_wrappers.h"
 #include "win/files.h"
@@ -48,6 +49,7 @@ TFormSysInfo::TFormSysInfo(const SysInfoSources& sources)
       help_(sources.help),
       codePage_(sources.codePage),
       privileges_(sources.privileges),
+      actions_(sources.actions),
       displayLanguage_(sources.displayLanguage),
       ops_(sources.shell, sources.dialogs, messages_, sources.windowsMajor),
       wmi_(sources.wmi, *this),
@@ -80,6 +82,7 @@ void TFormSysInfo::Create() {
   OnClick(L"SpeedButton44", [this] { BitBtn44Click(); });
   OnClick(L"SpeedButton28", [this] { SpeedButton28Click(); });
   OnClick(L"Buttoncalc", [this] { ButtoncalcClick(); });
+  OnClick(L"SpeedButton4", [this] { BitBtn13Click(); });
   for (TabPage* page : std::initializer_list<TabPage*>{&systemPage_, &cpuPage_, &foldersPage_, &networkPage_, &memoryPage_,
                                                        &displayPage_, &apmSoundPage_, &biosPage_, &mainboardPage_,
                                                        &controlPage_, &processPage_, &autostartPage_, &miscPage_})
@@ -309,6 +312,15 @@ void TFormSysInfo::BitBtnAboutClick() {
 // "Calc": the calculator in the current interface language, modally.
 void TFormSysInfo::ButtoncalcClick() {
   if (tools_.calc) ShowInLanguage(*tools_.calc, uiLanguage_);
+}
+
+// "Cleaner": the cleaner in the current interface language, modally. The
+// recycle bin is emptied when it closes only after a pass ran during that
+// showing: a look at the options costs the user nothing.
+void TFormSysInfo::BitBtn13Click() {
+  if (!tools_.cleaner) return;
+  ShowInLanguage(*tools_.cleaner, uiLanguage_);
+  if (tools_.cleaner->PassRan()) actions_.EmptyRecycleBin(hwnd());
 }
 
 void TFormSysInfo::BitBtn44Click() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }

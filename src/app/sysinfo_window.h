@@ -35,6 +35,7 @@ class TAboutBox;
 class TFormAlarm;
 class TFormApp;
 class TFormCheckUser;
+class TFormCleaner;
 class TFormDos;
 class TFormPing;
 class TFormUListe;
@@ -72,6 +73,7 @@ struct SysInfoTools {
   TFormUListe* users = nullptr;
   TFormApp* app = nullptr;
   TFormAlarm* alarm = nullptr;
+  TFormCleaner* cleaner = nullptr;
 };
 
 class TFormSysInfo : public Form, private WmiOutputs {
@@ -113,6 +115,7 @@ class TFormSysInfo : public Form, private WmiOutputs {
   void BitBtn36Click();  // "English"
   void BitBtnAboutClick();
   void ButtoncalcClick();
+  void BitBtn13Click();  // "Cleaner"
   void BitBtn44Click();  // "Quit"
   void SpeedButton28Click();  // "Online"
   void Label64Click() { biosPage_.Label64Click(); }
@@ -149,6 +152,7 @@ class TFormSysInfo : public Form, private WmiOutputs {
   ApplicationHelp& help_;
   const CodePage& codePage_;
   ProcessPrivileges& privileges_;
+  SystemActions& actions_;
   const Language displayLanguage_;
   MessageTable messages_;
   ShellOps ops_;

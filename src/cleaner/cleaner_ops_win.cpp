@@ -1,6 +1,7 @@
 #include "cleaner/cleaner_ops_win.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 #include <tlhelp32.h>
 #include <wininet.h>
 
@@ -11,7 +12,12 @@
 #include "base/path.h"
 #include "base/scope_guard.h"
 #include "base/text.h"
+#include "base/datetime.h"
+#include "cleaner/builtin_rules_win.h"
 #include "cleaner/reboot_delete.h"
+#include "cleaner/rule_list.h"
+#include "win/clipboard.h"
+#include "win/folders.h"
 #include "win/files.h"
 #include "win/handles.h"
 #include "win/system_message.h"
@@ -146,5 +152,29 @@ void Win32CleanerPlatform::EmptyRecycleBin() {
   if (!empty) throw Error(SystemMessage(GetLastError()));
   empty(owner_, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND);
 }
+
+std::vector<std::wstring> CleanerSystem::BuiltInRules(bool updateBackups, bool prefetch) {
+  return BuildBuiltInRules(updateBackups, prefetch);
+}
+
+std::wstring CleanerSystem::ListFile() { return RuleListPath(SpecialFolder(CSIDL_COMMON_APPDATA)); }
+
+double CleanerSystem::Now() {
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  return EncodeDate(t.wYear, t.wMonth, t.wDay) + EncodeTime(t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
+}
+
+std::uint64_t CleanerSystem::FreeBytesOfCurrentDrive() {
+  const DWORD length = GetCurrentDirectoryW(0, nullptr);
+  std::wstring folder(length, L'\0');
+  folder.resize(GetCurrentDirectoryW(length, folder.data()));
+  wchar_t root[MAX_PATH + 1] = L"";
+  if (!GetVolumePathNameW(folder.c_str(), root, MAX_PATH + 1)) return 0;
+  ULARGE_INTEGER free{};
+  return GetDiskFreeSpaceExW(root, &free, nullptr, nullptr) ? free.QuadPart : 0;
+}
+
+void CleanerSystem::ClearClipboard(HWND owner) { corvel::ClearClipboard(owner); }
 
 }  // namespace corvel

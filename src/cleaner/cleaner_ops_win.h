@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cleaner/engine.h"
+#include "win/windows_version.h"
 
 namespace corvel {
 
@@ -32,6 +34,26 @@ class Win32CleanerPlatform : public CleanerPlatform {
  private:
   HWND owner_;
   Microsoft::WRL::ComPtr<IUrlHistoryStg2> history_;
+};
+
+// What the cleaner window asks of the system besides its file system and
+// the steps around the rule list; tests derive to script a part of it.
+class CleanerSystem {
+ public:
+  virtual ~CleanerSystem() = default;
+  // The built-in rule lines of this system; asks for the restart deletes.
+  virtual std::vector<std::wstring> BuiltInRules(bool updateBackups, bool prefetch);
+  // The user's rule list in the common application-data folder.
+  virtual std::wstring ListFile();
+  // The local date and time as a date-time serial: the age tests' today.
+  virtual double Now();
+  virtual WindowsVersion Version() { return ReportedWindowsVersion(); }
+  // The bytes free to this user on the drive of the process's current folder.
+  virtual std::uint64_t FreeBytesOfCurrentDrive();
+  virtual bool IsProcessRunning(const std::wstring& name) { return corvel::IsProcessRunning(name); }
+  virtual void Sleep(unsigned ms) { ::Sleep(ms); }
+  virtual std::uint64_t TickMs() { return GetTickCount64(); }
+  virtual void ClearClipboard(HWND owner);
 };
 
 }  // namespace corvel

@@ -240,12 +240,33 @@ std::wstring FormatFreedBytes(std::uint64_t bytes, wchar_t decimalSeparator) {
   return text + (unit == 1048576 ? L" MB" : L" Kb");
 }
 
-std::wstring FormatBinSize(std::uint64_t bytes) {
+namespace {
+
+// Whole MB above 1 MiB, else whole Kb, halves to even.
+struct WholeUnits {
+  std::uint64_t count;
+  const wchar_t* unit;
+};
+WholeUnits InWholeUnits(std::uint64_t bytes) {
   const std::uint64_t unit = bytes > 1048576 ? 1048576 : 1024;
   std::uint64_t q = bytes / unit;
   const std::uint64_t r = bytes % unit;
   if (2 * r > unit || (2 * r == unit && (q & 1))) ++q;
-  return std::to_wstring(q) + (unit == 1048576 ? L" MB" : L" Kb");
+  return {q, unit == 1048576 ? L" MB" : L" Kb"};
+}
+
+}  // namespace
+
+std::wstring FormatBinSize(std::uint64_t bytes) {
+  const WholeUnits w = InWholeUnits(bytes);
+  return std::to_wstring(w.count) + w.unit;
+}
+
+std::optional<std::wstring> RestoreGainText(std::int64_t gain) {
+  if (gain <= 0) return std::nullopt;
+  const WholeUnits w = InWholeUnits(static_cast<std::uint64_t>(gain));
+  if (w.count == 0) return std::nullopt;
+  return std::to_wstring(w.count) + w.unit + L" free";
 }
 
 }  // namespace corvel

@@ -141,6 +141,9 @@ class CleanerEngine {
 std::wstring FormatFreedBytes(std::uint64_t bytes, wchar_t decimalSeparator);
 // The recycle bin's size: whole MB above 1 MiB, else whole Kb, halves to even.
 std::wstring FormatBinSize(std::uint64_t bytes);
+// The free space clearing system restore gained, as the bin's size with
+// " free" after it; nothing when that rounds to 0 or less.
+std::optional<std::wstring> RestoreGainText(std::int64_t gain);
 
 }  // namespace corvel
 

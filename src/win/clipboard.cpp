@@ -41,6 +41,11 @@ void SetClipboardText(HWND owner, const std::wstring& text) {
   memory.release();  // the clipboard owns it now
 }
 
+void ClearClipboard(HWND owner) {
+  const OpenedClipboard clipboard(owner);
+  if (clipboard.IsOpen()) EmptyClipboard();
+}
+
 std::optional<std::wstring> ClipboardText(HWND owner) {
   const OpenedClipboard clipboard(owner);
   if (!clipboard.IsOpen()) return std::nullopt;

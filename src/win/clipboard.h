@@ -11,6 +11,8 @@ namespace corvel {
 // failure.
 void SetClipboardText(HWND owner, const std::wstring& text);
 
+// Empties the clipboard; nothing happens when it cannot be opened.
+void ClearClipboard(HWND owner);
 // The clipboard's Unicode text; nothing when it holds none or cannot be opened.
 std::optional<std::wstring> ClipboardText(HWND owner);
 

@@ -259,6 +259,15 @@ std::wstring ToolBar::ButtonText(int command) const {
   return text;
 }
 
+void ToolBar::SetButtonText(int command, const std::wstring& text) {
+  ButtonState(hwnd(), command);
+  TBBUTTONINFOW b{sizeof b};
+  b.dwMask = TBIF_TEXT;
+  b.pszText = const_cast<wchar_t*>(text.c_str());
+  Send(TB_SETBUTTONINFOW, command, reinterpret_cast<LPARAM>(&b));
+  Send(TB_AUTOSIZE);
+}
+
 RECT ToolBar::ButtonRect(int command) const {
   ButtonState(hwnd(), command);
   RECT r{};

@@ -111,6 +111,7 @@ class ToolBar : public ControlWindow {
   void SetButtonVisible(int command, bool visible);
   bool ButtonVisible(int command) const;
   std::wstring ButtonText(int command) const;  // the caption shown without a picture
+  void SetButtonText(int command, const std::wstring& text);
   RECT ButtonRect(int command) const;  // in the tool bar's client coordinates
   // What a click on an enabled button does: the parent gets its WM_COMMAND.
   // False (and nothing sent) for a disabled or hidden button.

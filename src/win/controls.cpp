@@ -230,6 +230,7 @@ void Controls::PlaceControl(ControlInfo& info, bool created) {
       if (info.buttonSize.cx)
         SendMessageW(info.hwnd, TB_SETBUTTONSIZE, 0,
                      MAKELPARAM(Scale(info.buttonSize.cx, dpi_), Scale(info.buttonSize.cy, dpi_)));
+      SendMessageW(info.hwnd, TB_SETINDENT, Scale(info.indent, dpi_), 0);
       break;
     case Kind::TabControl:  // the control's own padding unless the window sets one
       if (info.padding.cx || info.padding.cy) {
@@ -315,6 +316,17 @@ void Controls::SetToolImages(std::wstring_view name, ImageListMaker make) {
   if (info.kind != Kind::ToolBar) throw Error(L"Keine Werkzeugleiste: " + info.name);
   info.makeImages = std::move(make);
   PlaceControl(info);
+  SendMessageW(info.hwnd, TB_AUTOSIZE, 0, 0);
+}
+
+void Controls::SetToolIndent(std::wstring_view name, int indent) {
+  ControlInfo& info = Mutable(name);
+  if (info.kind != Kind::ToolBar) throw Error(L"Keine Werkzeugleiste: " + info.name);
+  info.indent = indent;
+  PlaceControl(info);
+  // Wine's bar takes a new indent without laying its buttons out again; the
+  // same extended style, set again, makes it.
+  SendMessageW(info.hwnd, TB_SETEXTENDEDSTYLE, 0, SendMessageW(info.hwnd, TB_GETEXTENDEDSTYLE, 0, 0));
   SendMessageW(info.hwnd, TB_AUTOSIZE, 0, 0);
 }
 

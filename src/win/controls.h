@@ -91,6 +91,7 @@ struct ControlInfo {
   UniqueIcon icon;          // Icon: the picture at the current DPI
   SIZE padding{};           // TabControl: tab padding at 96 DPI
   SIZE buttonSize{};        // ToolBar: its buttons' size at 96 DPI
+  int indent = 0;           // ToolBar: room before its first button at 96 DPI
   ImageListMaker makeImages;  // ToolBar: its pictures per DPI
   UniqueImageList images;     // ToolBar: the pictures at the current DPI
   FontSpec font{};            // a face of its own (null face: the kind's)
@@ -137,6 +138,8 @@ class Controls {
   void SetTabPadding(std::wstring_view name, SIZE padding);
   // The pictures of a ToolBar, made now and again for every DPI.
   void SetToolImages(std::wstring_view name, ImageListMaker make);
+  // The room before a ToolBar's first button (96 DPI), kept for every DPI.
+  void SetToolIndent(std::wstring_view name, int indent);
   // Answers the notifications the controls need from their parent (tool
   // button tooltips); true when header was one of them.
   bool AnswerNotify(const NMHDR& header, LPARAM lp);

@@ -263,6 +263,16 @@ void Form::SetToolImages(std::wstring_view toolBar, ImageListMaker make) {
   throw Error(L"Komponente nicht gefunden: " + std::wstring(toolBar));
 }
 
+void Form::SetToolIndent(std::wstring_view toolBar, int indent) {
+  if (controls_.Has(toolBar)) return controls_.SetToolIndent(toolBar, indent);
+  for (const auto& [_, page] : pages_)
+    if (page->Declares(toolBar)) {
+      page->Build();
+      return page->controls().SetToolIndent(toolBar, indent);
+    }
+  throw Error(L"Komponente nicht gefunden: " + std::wstring(toolBar));
+}
+
 Page* Form::UnbuiltPageOf(std::wstring_view name) const {
   if (controls_.Has(name)) return nullptr;
   for (const auto& [_, page] : pages_)
@@ -563,6 +573,12 @@ void ProcessMessages() {
     }
     DispatchOne(msg);
   }
+}
+
+void ProcessPaint() {
+  MSG msg;
+  // Bounded: a window that never validates its area would keep asking.
+  for (int i = 0; i < 256 && PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i) DispatchMessageW(&msg);
 }
 
 }  // namespace app

@@ -115,6 +115,8 @@ class Form : public Window {
   ToolButtonRef ToolButton(std::wstring_view name) const;
   // The pictures of a tool bar, made now and again whenever the DPI changes.
   void SetToolImages(std::wstring_view toolBar, ImageListMaker make);
+  // The room before a tool bar's first button, at 96 DPI.
+  void SetToolIndent(std::wstring_view toolBar, int indent);
 
   // SetText(Ctl(name), ...) and the like, without building the control's
   // page when it is not built yet: the page takes the values when it is.
@@ -243,6 +245,10 @@ namespace app {
 int RunMessageLoop();
 // Lets pending window messages run once (the run-time's ProcessMessages).
 void ProcessMessages();
+// Lets pending paints run and nothing else: a long step on the window's
+// thread keeps its windows drawn (and not "Not responding") while clicks and
+// keys wait in the queue until it ends.
+void ProcessPaint();
 // Handles one message from a loop; false when it was WM_QUIT.
 bool DispatchOne(MSG& msg);
 }  // namespace app

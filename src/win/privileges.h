@@ -20,6 +20,7 @@ class ProcessPrivileges {
  public:
   virtual ~ProcessPrivileges() = default;
   virtual bool Enable(const std::wstring& name) { return EnablePrivilege(name); }
+  virtual void SetOrRaise(const std::wstring& name, bool on) { SetPrivilegeOrRaise(name, on); }
 };
 
 }  // namespace corvel

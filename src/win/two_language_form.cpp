@@ -14,8 +14,10 @@ void TwoLanguageForm::ApplyLanguage(std::span<const LanguageText> table) {
       ApplyOtherText(component, text);
     else if (row.what == TextOf::Hint)
       controls().SetHint(component, text);
+    else if (const ControlInfo& info = controls().Info(component); info.kind == Kind::ToolButton)
+      ToolBar(info.hwnd).SetButtonText(info.id, text);
     else
-      SetText(Ctl(component), text);
+      SetText(info.hwnd, text);
   }
 }
 

@@ -10,6 +10,9 @@ export WINEPREFIX="/tmp/corvel-wine-$(printf %s "$CORVEL_STATE" | md5sum | cut -
 mkdir -p "$CORVEL_PREFIX"
 [ "$(readlink "$WINEPREFIX" 2>/dev/null)" = "$CORVEL_PREFIX" ] || ln -sfn "$CORVEL_PREFIX" "$WINEPREFIX"
 export HOME="$CORVEL_STATE/home"
+# Wine keeps the recycle bin in the XDG trash: the one under this HOME, never
+# the user's, whatever a cleaning pass empties.
+unset XDG_DATA_HOME
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win64

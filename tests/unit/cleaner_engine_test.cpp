@@ -345,6 +345,19 @@ TEST(CleanerTotals, Formatting) {
   EXPECT_EQ(FormatFreedBytes(1024 * 1024 + 104858, L'.'), L"1.1 MB");
 }
 
+TEST(CleanerTotals, RestoreGain) {
+  struct Case { std::int64_t gain; const wchar_t* text; };  // null: the label stays
+  const Case cases[] = {
+      {-5000000, nullptr}, {0, nullptr}, {512, nullptr},  // half a Kb rounds to the even 0
+      {513, L"1 Kb free"}, {1536, L"2 Kb free"}, {2560, L"2 Kb free"},
+      {1048576, L"1024 Kb free"}, {1048577, L"1 MB free"}, {3 * 1048576 + 524288, L"4 MB free"},
+      {5ll << 40, L"5242880 MB free"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RestoreGainText(c.gain).value_or(L"(unchanged)"), c.text ? c.text : L"(unchanged)") << c.gain;
+  }
+}
+
 // The engine ends every tree as the table walk of the first design leaves
 // it, with the same log. Seeds 1 to 150 are small trees; from 151 on, half
 // of them hold a deep chain of folders (and files whose time cannot be read),

@@ -13,6 +13,7 @@
 #include "app/about_window.h"
 #include "calc/calc_window.h"
 #include "cleaner/cloptions_window.h"
+#include "support/cleaner_rig.h"
 #include "doubles/recording_help.h"
 #include "doubles/recording_shell.h"
 #include "win/dpi.h"
@@ -162,10 +163,13 @@ TEST(Dpi, NoCaptionIsCutInTheToolWindows) {
   calc.fixedDecimalSeparator = L',';
   TFormClOptions options(dialogs, codePage, help);
   options.Create(nullptr);
+  CleanerRig cleaner;
   const struct { TwoLanguageForm* window; SIZE client; } windows[] = {
       {&about, {426, 228}},    // 284 x 152 at 96 DPI
       {&calc, {392, 386}},     // 261 x 257 under its menu bar
       {&options, {600, 477}},  // 400 x 318
+      {&cleaner.cleaner, {750, 435}},  // 500 x 290
+      {&cleaner.log, {1026, 771}},     // 684 x 514
   };
   for (const auto& [window, size] : windows) {
     RECT client;

@@ -1,0 +1,249 @@
+#include "cleaner/cleaner_window.h"
+
+#include <commctrl.h>
+
+#include "base/messages.h"
+#include "base/text.h"
+#include "cleaner/cloptions_window.h"
+#include "cleaner/log_window.h"
+#include "cleaner/rule_list.h"
+#include "win/control_wrappers.h"
+#include "win/cursor.h"
+#include "win/files.h"
+#include "win/folders.h"
+#include "win/locale.h"
+
+namespace corvel {
+
+namespace {
+
+constexpr int kClientWidth = 500, kClientHeight = 290;
+constexpr RECT kToolButton{0, 0, 54, 27};
+constexpr int kIndent = 55, kIndentWithoutRestore = 75;
+constexpr COLORREF kNavy = RGB(0, 0, 128);
+constexpr DWORD kPaintEveryMs = 40;
+
+constexpr RECT Caption(int row) { return {28, 90 + row * 22, 180, 14}; }
+constexpr RECT Value(int row) { return {220, 90 + row * 22, 250, 14}; }
+
+// Tool buttons left to right; their captions stand in for the pictures.
+const ControlSpec kControls[] = {
+    {Kind::ToolBar, L"ToolBar1", nullptr, {0, 0, kClientWidth, 31}},
+    {Kind::ToolButton, L"ToolButton1", L"Clean", kToolButton, 0, L"Delete files"},
+    {Kind::ToolButton, L"ToolButton2", L"Cleanmgr", kToolButton, 0, L"Use Windows Cleanmanager"},
+    {Kind::ToolButton, L"ToolButton7", L"Options", kToolButton, 0, L"Options"},
+    {Kind::ToolButton, L"ToolButton3", L"Restore", kToolButton, 0, L"Clear System Restore"},
+    {Kind::ToolButton, L"ToolButton4", L"Log", kToolButton, 0, L"Show Log File"},
+    {Kind::ToolButton, L"ToolButton8", L"Help", kToolButton, 0, L"Help"},
+    {Kind::ToolButton, L"ToolButton6", L"Quit", kToolButton, 0, L"Quit"},
+    {Kind::Caption, L"Label1", L"Remove redundant files ...", {12, 40, 476, 30}},
+    {Kind::GroupBox, L"Panel1", L"", {12, 74, 476, 128}},
+    {Kind::Caption, L"Label3", L"Files deleted:", Caption(0)},
+    {Kind::Value, L"LabelFiles", L"0", Value(0), kBold},
+    {Kind::Caption, L"Label4", L"Bytes deleted:", Caption(1)},
+    {Kind::Value, L"LabelBytes", L"0", Value(1), kBold},
+    {Kind::Caption, L"Label2", L"Sys Restore:", Caption(2)},
+    {Kind::Value, L"Label6", L"0", Value(2), kBold},
+    {Kind::Caption, L"Label7", L"Recycle.bin files:", Caption(3)},
+    {Kind::Value, L"LabelRecFile", L"0", Value(3), kBold},
+    {Kind::Caption, L"Label8", L"Recycle.bin size:", Caption(4)},
+    {Kind::Value, L"LabelRecSize", L"0", Value(4), kBold},
+    {Kind::Progress, L"Progress2", nullptr, {12, 212, 476, 18}},
+    {Kind::CheckBox, L"CheckBox1", L"Clear Prefetch Folder", {12, 240, 300, 17}},
+    {Kind::CheckBox, L"CheckBox2", L"Clear Update Backups", {12, 262, 300, 17}},
+};
+
+const LanguageText kTexts[] = {
+    {L"Label1", TextOf::Caption, L"Bereit...", L"Ready..."},
+    {L"Label3", TextOf::Caption, L"Gel\u00f6schte Dateien", L"Files deleted:"},
+    {L"Label4", TextOf::Caption, L"Bytes gel\u00f6scht", L"Bytes deleted:"},
+    {L"CheckBox1", TextOf::Caption, L"Prefetchfolder leeren", L"Clear Prefetch Folder"},
+    {L"CheckBox2", TextOf::Caption, L"Updatesicherungen entfernen", L"Clear Update Backups"},
+    {L"ToolButton1", TextOf::Hint, L"\u00dcberfl\u00fcssige Dateien l\u00f6schen", L"Delete redundant files"},
+    {L"ToolButton3", TextOf::Hint, L"Systemrestore l\u00f6schen", L"Clear System Restore"},
+    {L"ToolButton4", TextOf::Hint, L"Logfile zeigen", L"Show Log File"},
+    {L"ToolButton6", TextOf::Hint, L"Beenden", L"Quit"},
+    {L"ToolButton7", TextOf::Hint, L"Optionen", L"Options"},
+};
+
+constexpr Bilingual kReady{L"Bereit...", L"Ready..."};
+constexpr Bilingual kBusy{
+    L"System wird bereinigt! Die Anwendung reagiert mglw. einige Sekunden nicht. Bitte warten Sie...",
+    L"Cleaning system! The application may not respond for some seconds! Wait please..."};
+constexpr Bilingual kDebugPrivilege{L"Kann Debug-Privilege nicht einschalten!", L"Could not enable Debug-Privilege!"};
+
+}  // namespace
+
+TFormCleaner::TFormCleaner(const CleanerSources& s)
+    : TwoLanguageForm(s.dialogs, L"TFormCleaner"),
+      dialogs_(s.dialogs),
+      ops_(s.ops),
+      help_(s.help),
+      codePage_(s.codePage),
+      files_(s.files),
+      platform_(s.platform),
+      system_(s.system),
+      privileges_(s.privileges),
+      logWindow_(s.log),
+      options_(s.options),
+      engine_(s.files, View()) {}
+
+void TFormCleaner::Create(HWND owner) {
+  CreateForm(L"Scourix", kClientWidth, kClientHeight, owner, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+  AddControls(kControls);
+  SetCtlColours(L"Label1", kNavy);
+  HWND progress = Ctl(L"Progress2");
+  SetWindowLongPtrW(progress, GWL_STYLE, GetWindowLongPtrW(progress, GWL_STYLE) | PBS_SMOOTH);
+  ProgressBar(progress).SetStep(1);
+  SetToolIndent(L"ToolBar1", kIndent);
+  Click(L"ToolButton1", &TFormCleaner::ButtonRunClick);
+  Click(L"ToolButton2", &TFormCleaner::BitBtn3Click);
+  Click(L"ToolButton7", &TFormCleaner::ToolButton7Click);
+  Click(L"ToolButton3", &TFormCleaner::BitBtn1Click);
+  Click(L"ToolButton4", &TFormCleaner::BtnLogClick);
+  Click(L"ToolButton8", &TFormCleaner::SpeedButton1Click);
+  Click(L"ToolButton6", &TFormCleaner::BitBtn2Click);
+  keyPreview = true;
+}
+
+// A click that comes while a pass runs (sent from elsewhere: the pass lets
+// only paints in) waits for nothing: it is dropped.
+void TFormCleaner::Click(const wchar_t* name, void (TFormCleaner::*handler)()) {
+  OnClick(name, [this, handler] {
+    if (!running_) (this->*handler)();
+  });
+}
+
+CleanerView TFormCleaner::View() {
+  CleanerView view;
+  view.progress = [this](int position, int maximum) {
+    ProgressBar bar(Ctl(L"Progress2"));
+    if (bar.Maximum() != maximum) bar.SetRange(0, maximum);
+    bar.SetPosition(position);
+    Paint(true);
+  };
+  view.filesChanged = [this](std::int32_t files) {
+    SetText(Ctl(L"LabelFiles"), IntToStr(files));
+    Paint(false);
+  };
+  return view;
+}
+
+void TFormCleaner::Paint(bool now) {
+  const std::uint64_t tick = GetTickCount64();
+  if (!now && tick - lastPaint_ < kPaintEveryMs) return;
+  lastPaint_ = tick;
+  app::ProcessPaint();
+}
+
+void TFormCleaner::FormShow() {
+  passRan_ = false;
+  listFile_ = system_.ListFile();
+  for (const wchar_t* label : {L"LabelFiles", L"LabelBytes", L"Label6", L"LabelRecFile", L"LabelRecSize"})
+    SetCtlText(label, L"0");
+  ApplyLanguage(kTexts);
+  // A token without the privilege: the error box, and the window works on.
+  privileges_.SetOrRaise(L"SeSecurityPrivilege", true);
+  if (!privileges_.Enable(L"SeDebugPrivilege"))
+    dialogs_.ShowMessageBox(kDebugPrivilege.In(language), L"Corvel", mb::kIconWarning | mb::kOk);
+  // Windows 6.0 exactly: read as "6 or later with a minor number of 0", the
+  // rule would take the button from Windows 10 and 11 (10.0) as well.
+  const WindowsVersion version = system_.Version();
+  const bool six = version.major == 6 && version.minor == 0;
+  SetToolIndent(L"ToolBar1", six ? kIndentWithoutRestore : kIndent);
+  SetCtlVisible(L"ToolButton3", !six);
+}
+
+std::vector<std::wstring> TFormCleaner::ListLines() const {
+  const auto bytes = ReadWholeFile(listFile_);  // a list that cannot be read ends the pass before it starts
+  return bytes ? DecodeRuleList(*bytes, codePage_) : std::vector<std::wstring>{};
+}
+
+void TFormCleaner::ShowTotals(const CleaningResult& result) {
+  SetCtlText(L"LabelFiles", IntToStr(result.totals.files));
+  SetCtlText(L"LabelBytes", FormatFreedBytes(result.totals.bytes, UserDecimalSeparator()));
+  SetCtlText(L"LabelRecFile", std::to_wstring(result.bin.items));
+  SetCtlText(L"LabelRecSize", FormatBinSize(result.bin.size));
+}
+
+void TFormCleaner::RunPass() {
+  running_ = true;
+  passRan_ = true;
+  // Also when the pass ends with an error: the log so far, the status line,
+  // input back (the cursor comes back with its scope).
+  struct Finish {
+    TFormCleaner& window;
+    ~Finish() {
+      window.log_ = window.engine_.log();
+      window.SetCtlText(L"Label1", kReady.In(window.language));
+      window.running_ = false;
+      RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+  } finish{*this};
+  SetCtlText(L"LabelFiles", L"0");
+  SetCtlText(L"LabelBytes", L"0");
+  SetCtlText(L"Label1", kBusy.In(language));
+  const WaitCursor wait;
+  Paint(true);
+  const std::vector<std::wstring> listLines = ListLines();
+  const bool updateBackups = CtlChecked(L"CheckBox2"), prefetch = CtlChecked(L"CheckBox1");
+  const auto builtIns = [&] { return system_.BuiltInRules(updateBackups, prefetch); };
+  ShowTotals(RunCleaningPass(engine_, platform_, builtIns, listLines, system_.Now()));
+  system_.ClearClipboard(hwnd());
+}
+
+void TFormCleaner::ButtonRunClick() { RunPass(); }
+
+void TFormCleaner::BitBtn1Click() {
+  const std::uint64_t before = system_.FreeBytesOfCurrentDrive();
+  if (ops_.RunElevated(ProgramFolder() + L"Tessel.exe", L"clear")) {
+    // Up to 3 seconds for Tessel to end, looking every few milliseconds.
+    const std::uint64_t start = system_.TickMs();
+    while (system_.IsProcessRunning(L"Tessel.exe") && system_.TickMs() - start <= 3000) system_.Sleep(20);
+  }
+  const std::uint64_t after = system_.FreeBytesOfCurrentDrive();
+  if (const auto gain = RestoreGainText(static_cast<std::int64_t>(after) - static_cast<std::int64_t>(before))) SetCtlText(L"Label6", *gain);
+}
+
+void TFormCleaner::BitBtn3Click() {
+  if (!ops_.RunElevated(L"cleanmgr.exe", L"")) return;
+  ShowWindow(hwnd(), SW_MINIMIZE);
+  for (int count = 1;; ++count) {
+    system_.Sleep(100);
+    if (!system_.IsProcessRunning(L"cleanmgr.exe") || count > 900) break;
+  }
+  ShowWindow(hwnd(), SW_RESTORE);
+  app::ProcessMessages();
+  UpdateWindow(hwnd());
+  app::ProcessMessages();
+}
+
+void TFormCleaner::ToolButton7Click() {
+  options_.listFile = listFile_;
+  ShowInLanguage(options_, language);
+}
+
+void TFormCleaner::BtnLogClick() {
+  logWindow_.language = language;
+  logWindow_.SetLines(log_);
+  logWindow_.ShowModal();
+}
+
+void TFormCleaner::SpeedButton1Click() {
+  const std::wstring file = help_.File().empty() ? ProgramFolder() + HelpFileName(language) : help_.File();
+  help_.Open(hwnd(), file, kHelpContext);
+}
+
+void TFormCleaner::BitBtn2Click() { EndModal(IDCANCEL); }
+
+void TFormCleaner::FormCloseRequested() {
+  if (!running_) EndModal(IDCANCEL);
+}
+
+bool TFormCleaner::PreviewKeyDown(WPARAM vk) {
+  if (vk != VK_F1) return false;
+  if (!running_) SpeedButton1Click();
+  return true;
+}
+
+}  // namespace corvel

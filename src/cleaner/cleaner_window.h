@@ -1,0 +1,100 @@
+// TFormCleaner: the cleaner Scourix. Its delete button runs a whole cleaning
+// pass and shows what it freed; further buttons start the disk clean-up and Tessel, open the rule options
+// and show the log. The main window hands it the language and shows it
+// modally.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/codepage.h"
+#include "base/shell.h"
+#include "cleaner/cleaner_ops_win.h"
+#include "cleaner/engine.h"
+#include "win/help.h"
+#include "win/privileges.h"
+#include "win/two_language_form.h"
+
+namespace corvel {
+
+class TFormClOptions;
+class TFormLog;
+
+// Everything the cleaner window works through, built once in main; tests
+// hand in their own.
+struct CleanerSources {
+  Dialogs& dialogs;
+  ShellOps& ops;              // Tessel and the disk clean-up, elevated
+  ApplicationHelp& help;
+  const CodePage& codePage;   // the list file's ANSI
+  FileSystem& files;          // what a pass deletes through
+  CleanerPlatform& platform;  // recycle bin, Internet cache, history
+  CleanerSystem& system;
+  ProcessPrivileges& privileges;
+  TFormLog& log;
+  TFormClOptions& options;
+};
+
+class TFormCleaner : public TwoLanguageForm {
+ public:
+  static constexpr unsigned kHelpContext = 210;
+
+  explicit TFormCleaner(const CleanerSources& sources);
+  void Create(HWND owner);
+
+  // True when a cleaning pass ran during the current showing: closing then
+  // empties the recycle bin (the pass has emptied it already, as designed).
+  bool PassRan() const { return passRan_; }
+  bool Running() const { return running_; }
+  // The last pass's log.
+  const std::vector<std::wstring>& Log() const { return log_; }
+  const std::wstring& ListFile() const { return listFile_; }
+  std::wstring Hint(const std::wstring& component) const { return controls().Hint(component); }
+
+  // Handlers of the design; every click waits while a pass runs.
+  void ButtonRunClick();         // delete
+  void BitBtn3Click();           // Windows disk clean-up
+  void ToolButton7Click();       // options
+  void BitBtn1Click();           // clear system restore through Tessel
+  void BtnLogClick();            // show the log
+  void SpeedButton1Click();      // help
+  void BitBtn2Click();           // close
+  bool PreviewKeyDown(WPARAM vk) override;  // FormKeyDown
+
+ protected:
+  void FormShow() override;
+  void FormCloseRequested() override;
+
+ private:
+  // The pass of the delete button.
+  void RunPass();
+  std::vector<std::wstring> ListLines() const;
+  void ShowTotals(const CleaningResult& result);
+  CleanerView View();
+  // Lets the window paint while a pass runs: at once, or at most every few
+  // dozen milliseconds for the per-file count.
+  void Paint(bool now);
+  void Click(const wchar_t* name, void (TFormCleaner::*handler)());
+
+  Dialogs& dialogs_;
+  ShellOps& ops_;
+  ApplicationHelp& help_;
+  const CodePage& codePage_;
+  FileSystem& files_;
+  CleanerPlatform& platform_;
+  CleanerSystem& system_;
+  ProcessPrivileges& privileges_;
+  TFormLog& logWindow_;
+  TFormClOptions& options_;
+
+  CleanerEngine engine_;
+  std::wstring listFile_;
+  std::vector<std::wstring> log_;
+  bool running_ = false;
+  bool passRan_ = false;
+  std::uint64_t lastPaint_ = 0;
+};
+
+}  // namespace corvel

@@ -1,0 +1,477 @@
+// The cleaner window in-process under Wine: passes over folders the test
+// makes (through the real file system; the built-in rules are the test's
+// own), the totals, the log and its saving, Tessel and the disk clean-up,
+// the privileges and the Windows 6.0 tool bar, input during a pass.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/codepage.h"
+#include "base/text.h"
+#include "cleaner/engine.h"
+#include "support/answer_form.h"
+#include "support/cleaner_rig.h"
+#include "support/main_window_fixture.h"
+#include "support/temp_folder.h"
+#include "win/files.h"
+#include "win/folders.h"
+#include "win/locale.h"
+
+namespace corvel {
+namespace {
+
+using Lines = std::vector<std::wstring>;
+using testing::TempFolder;
+
+// A file of `size` bytes (zeros), with its folders.
+void MakeFile(const std::wstring& path, std::uint64_t size = 10) {
+  for (std::size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1))
+    CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << Narrow(path);
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(size);
+  SetFilePointerEx(h, end, nullptr, FILE_BEGIN);
+  SetEndOfFile(h);
+  CloseHandle(h);
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+Lines Deleted(const Lines& log) {
+  Lines deleted;
+  for (const auto& line : log)
+    if (line.starts_with(kLogDeleted)) deleted.push_back(line.substr(std::wcslen(kLogDeleted)));
+  std::sort(deleted.begin(), deleted.end());
+  return deleted;
+}
+
+std::wstring Freed(std::uint64_t bytes) { return FormatFreedBytes(bytes, UserDecimalSeparator()); }
+
+class CleanerWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig.system.listFile = folder / L"lgxdata\\cleaner.lst";
+    root = folder.Folder();
+  }
+  void TearDown() override {
+    ShowWindow(rig.cleaner.hwnd(), SW_HIDE);
+    app::ProcessMessages();
+  }
+  TFormCleaner& cleaner() { return rig.cleaner; }
+  void Open(int language = 1) {
+    cleaner().language = language;
+    cleaner().Show();
+    app::ProcessMessages();
+    rig.dialogs.calls.clear();
+  }
+  void WriteList(const Lines& lines) {
+    CreateDirectoryW((folder / L"lgxdata").c_str(), nullptr);
+    std::string bytes = "\xEF\xBB\xBF";
+    for (const auto& line : lines) bytes += Narrow(line) + "\r\n";
+    WriteFileReplacing(rig.system.listFile, bytes);
+  }
+  bool Click(const wchar_t* name) {
+    const auto button = cleaner().ToolButton(name);
+    return button.bar.Click(button.command);
+  }
+  std::wstring Text(const wchar_t* name) { return GetText(cleaner().Ctl(name)); }
+  // The log window's lines as it shows them, closed again right away.
+  void AnswerLogWindow(Lines* shown, const std::wstring& saveTo = L"") {
+    AnswerForm::When(L"TFormLog", [shown, saveTo](Form& form) {
+      if (shown) *shown = static_cast<TFormLog&>(form).Lines();
+      if (!saveTo.empty()) AnswerForm::Press(form, L"BtnSave");
+      AnswerForm::Press(form, L"BitBtn1");
+    });
+  }
+
+  TempFolder folder;
+  std::wstring root;
+  CleanerRig rig;
+};
+
+TEST_F(CleanerWindow, ShowingResetsTheLabelsAndSpeaksTheLanguage) {
+  for (int language : {0, 1}) {
+    SetText(cleaner().Ctl(L"LabelFiles"), L"12");
+    SetText(cleaner().Ctl(L"Label6"), L"3 MB free");
+    Open(language);
+    for (const wchar_t* label : {L"LabelFiles", L"LabelBytes", L"Label6", L"LabelRecFile", L"LabelRecSize"})
+      EXPECT_EQ(Text(label), L"0") << Narrow(label);
+    EXPECT_EQ(GetText(cleaner().hwnd()), L"Scourix");
+    EXPECT_EQ(Text(L"Label1"), language ? L"Ready..." : L"Bereit...");
+    EXPECT_EQ(Text(L"Label3"), language ? L"Files deleted:" : L"Gel\u00f6schte Dateien");
+    EXPECT_EQ(Text(L"Label4"), language ? L"Bytes deleted:" : L"Bytes gel\u00f6scht");
+    EXPECT_EQ(Text(L"CheckBox1"), language ? L"Clear Prefetch Folder" : L"Prefetchfolder leeren");
+    EXPECT_EQ(Text(L"CheckBox2"), language ? L"Clear Update Backups" : L"Updatesicherungen entfernen");
+    EXPECT_EQ(cleaner().Hint(L"ToolButton1"),
+              language ? L"Delete redundant files" : L"\u00dcberfl\u00fcssige Dateien l\u00f6schen");
+    EXPECT_EQ(cleaner().Hint(L"ToolButton3"), language ? L"Clear System Restore" : L"Systemrestore l\u00f6schen");
+    EXPECT_EQ(cleaner().Hint(L"ToolButton4"), language ? L"Show Log File" : L"Logfile zeigen");
+    EXPECT_EQ(cleaner().Hint(L"ToolButton6"), language ? L"Quit" : L"Beenden");
+    EXPECT_EQ(cleaner().Hint(L"ToolButton7"), language ? L"Options" : L"Optionen");
+    EXPECT_EQ(cleaner().Hint(L"ToolButton2"), L"Use Windows Cleanmanager");
+    EXPECT_EQ(cleaner().Hint(L"ToolButton8"), L"Help");
+    EXPECT_EQ(cleaner().ListFile(), rig.system.listFile);
+  }
+  // The tool bar's buttons in their order.
+  const wchar_t* order[] = {L"ToolButton1", L"ToolButton2", L"ToolButton7",
+                            L"ToolButton3", L"ToolButton4", L"ToolButton8", L"ToolButton6"};
+  int left = -1;
+  for (const wchar_t* name : order) {
+    const auto b = cleaner().ToolButton(name);
+    const RECT r = b.bar.ButtonRect(b.command);
+    EXPECT_GT(r.left, left) << Narrow(name);
+    left = r.left;
+  }
+}
+
+TEST_F(CleanerWindow, ToolBarOfWindows60HasNoRestoreButtonAndStartsFurtherIn) {
+  struct Case { unsigned major, minor; bool restore; int indent; };
+  const Case cases[] = {{6, 0, false, 75}, {6, 1, true, 55}, {5, 1, true, 55}, {10, 0, true, 55}, {6, 0, false, 75}};
+  for (const Case& c : cases) {
+    rig.system.version = {c.major, c.minor, 0, true};
+    Open();
+    const auto restore = cleaner().ToolButton(L"ToolButton3");
+    EXPECT_EQ(restore.bar.ButtonVisible(restore.command), c.restore) << c.major << "." << c.minor;
+    const auto first = cleaner().ToolButton(L"ToolButton1");
+    EXPECT_EQ(first.bar.ButtonRect(first.command).left, c.indent) << c.major << "." << c.minor;
+  }
+}
+
+TEST_F(CleanerWindow, TwoRunsInARowEachStartFromNothing) {
+  MakeFile(root + L"\\B\\built.log", 5);
+  MakeFile(root + L"\\T\\a.tmp", 10);
+  MakeFile(root + L"\\T\\b.tmp", 20);
+  MakeFile(root + L"\\T\\keep.txt", 30);
+  MakeFile(root + L"\\T\\sub\\c.tmp", 40);
+  rig.system.builtIns = {root + L"\\B\\*.log"};
+  WriteList({root + L"\\T\\*.tmp /u"});
+  Open();
+  SetChecked(cleaner().Ctl(L"CheckBox1"), true);
+  ASSERT_TRUE(Click(L"ToolButton1"));
+  EXPECT_EQ(Text(L"LabelFiles"), L"4");
+  EXPECT_EQ(Text(L"LabelBytes"), Freed(75));
+  EXPECT_EQ(Text(L"LabelRecFile"), L"0");
+  EXPECT_EQ(Text(L"LabelRecSize"), L"0 Kb");
+  EXPECT_EQ(Text(L"Label1"), L"Ready...");
+  EXPECT_EQ(Deleted(cleaner().Log()), (Lines{root + L"\\B\\built.log", root + L"\\T\\a.tmp", root + L"\\T\\b.tmp",
+                                            root + L"\\T\\sub\\c.tmp"}));
+  EXPECT_EQ(cleaner().Log().front(), L"Deleted: " + root + L"\\B\\built.log") << "the built-in rules come first";
+  EXPECT_TRUE(Exists(root + L"\\T\\keep.txt"));
+  EXPECT_FALSE(Exists(root + L"\\T\\sub")) << "an emptied subfolder goes";
+  EXPECT_EQ(rig.platform.steps, (Lines{L"query", L"cache", L"history", L"empty"}));
+  EXPECT_EQ(rig.system.switches, (std::vector<ScriptedCleanerSystem::Switches>{{false, true}}));
+  EXPECT_EQ(rig.system.clipboardClears, 1);
+  EXPECT_TRUE(cleaner().PassRan());
+
+  MakeFile(root + L"\\T\\d.tmp", 7);
+  SetChecked(cleaner().Ctl(L"CheckBox2"), true);
+  ASSERT_TRUE(Click(L"ToolButton1"));
+  EXPECT_EQ(Text(L"LabelFiles"), L"1");
+  EXPECT_EQ(Text(L"LabelBytes"), Freed(7));
+  EXPECT_EQ(cleaner().Log(), Lines{L"Deleted: " + root + L"\\T\\d.tmp"});
+  EXPECT_EQ(rig.system.switches.back(), (ScriptedCleanerSystem::Switches{true, true}));
+  EXPECT_EQ(rig.system.clipboardClears, 2);
+}
+
+TEST_F(CleanerWindow, RecycleBinFiguresAreAddedToTheTotals) {
+  MakeFile(root + L"\\T\\one.tmp", 1000);
+  WriteList({root + L"\\T\\*.tmp"});
+  rig.platform.bin = {2097152, 3};
+  Open();
+  ASSERT_TRUE(Click(L"ToolButton1"));
+  EXPECT_EQ(Text(L"LabelRecFile"), L"3");
+  EXPECT_EQ(Text(L"LabelRecSize"), L"2 MB");
+  EXPECT_EQ(Text(L"LabelFiles"), L"4");
+  EXPECT_EQ(Text(L"LabelBytes"), Freed(2097152 + 1000));
+}
+
+TEST_F(CleanerWindow, ByteTotalChangesUnitAboveOneMebibyte) {
+  const wchar_t separator[] = {UserDecimalSeparator(), 0};
+  struct Case { std::uint64_t size; std::wstring shown; };
+  const Case cases[] = {{1048576, L"1024" + std::wstring(separator) + L"0 Kb"},
+                        {1048577, L"1" + std::wstring(separator) + L"0 MB"}};
+  WriteList({root + L"\\T\\*.tmp"});
+  Open();
+  for (const Case& c : cases) {
+    MakeFile(root + L"\\T\\big.tmp", c.size);
+    ASSERT_TRUE(Click(L"ToolButton1"));
+    EXPECT_EQ(Text(L"LabelBytes"), c.shown);
+  }
+}
+
+TEST_F(CleanerWindow, LabelsMoveWhileThePassRuns) {
+  for (int i = 0; i < 5; ++i) MakeFile(root + L"\\T\\f" + std::to_wstring(i) + L".tmp");
+  rig.system.builtIns = {root + L"\\Missing\\*.*", root + L"\\T\\*.tmp"};
+  WriteList({root + L"\\Also\\*.*"});
+  rig.platform.bin = {100, 2};
+  std::wstring filesDuring, statusDuring;
+  int positionDuring = -1, maximumDuring = -1;
+  rig.platform.during = [&](const std::wstring& step) {
+    if (step != L"cache") return;
+    filesDuring = Text(L"LabelFiles");
+    statusDuring = Text(L"Label1");
+    ProgressBar bar(cleaner().Ctl(L"Progress2"));
+    positionDuring = bar.Position();
+    maximumDuring = bar.Maximum();
+  };
+  Open();
+  ASSERT_TRUE(Click(L"ToolButton1"));
+  EXPECT_EQ(filesDuring, L"5") << "the rule list's count, before the recycle bin's is added";
+  EXPECT_EQ(statusDuring, L"Cleaning system! The application may not respond for some seconds! Wait please...");
+  EXPECT_EQ(maximumDuring, 3);
+  EXPECT_EQ(positionDuring, 3);
+  EXPECT_EQ(Text(L"LabelFiles"), L"7");
+}
+
+TEST_F(CleanerWindow, InputDuringAPassWaitsAndNothingRunsTwiceOrCloses) {
+  MakeFile(root + L"\\T\\a.tmp");
+  WriteList({root + L"\\T\\*.tmp"});
+  Open();
+  int passes = 0;
+  rig.platform.during = [&](const std::wstring& step) {
+    if (step != L"query") return;
+    ++passes;
+    if (passes > 1) return;
+    // Sent while the pass runs: dropped.
+    EXPECT_TRUE(cleaner().Running());
+    Click(L"ToolButton1");
+    Click(L"ToolButton6");
+    SendMessageW(cleaner().hwnd(), WM_CLOSE, 0, 0);
+    // Posted (as a click arrives): it waits until the pass has ended.
+    const auto run = cleaner().ToolButton(L"ToolButton1");
+    PostMessageW(cleaner().hwnd(), WM_COMMAND, MAKEWPARAM(run.command, BN_CLICKED), reinterpret_cast<LPARAM>(run.bar.hwnd()));
+    app::ProcessPaint();
+  };
+  ASSERT_TRUE(Click(L"ToolButton1"));
+  EXPECT_EQ(passes, 1);
+  EXPECT_TRUE(IsWindowVisible(cleaner().hwnd()));
+  EXPECT_FALSE(cleaner().Running());
+  app::ProcessMessages();
+  EXPECT_EQ(passes, 2) << "the click that waited runs once the pass has ended";
+}
+
+TEST_F(CleanerWindow, SavingAnEmptyLogSaysSoInTheCleanersLanguage) {
+  for (int language : {0, 1}) {
+    Open(language);
+    rig.log.language = 1 - language;  // the cleaner hands over its own
+    AnswerLogWindow(nullptr, L"save");
+    ASSERT_TRUE(Click(L"ToolButton4"));
+    ASSERT_EQ(rig.dialogs.calls.size(), 1u);
+    EXPECT_EQ(rig.dialogs.Last().text, language ? L"No text available!" : L"Kein Text vorhanden!");
+    rig.dialogs.calls.clear();
+  }
+}
+
+TEST_F(CleanerWindow, SavedLogWithNonAsciiPathsReadsBackEqual) {
+  const Lines names = {L"Gr\u00fc\u00dfe.tmp", L"\u65e5\u672c\u8a9e.tmp", L"\u0444\u0430\u0439\u043b.tmp",
+                       L"\U0001F600.tmp", L"caf\u00e9 \u00e9t\u00e9.tmp"};
+  for (const auto& name : names) MakeFile(root + L"\\\u00c4rger\\" + name);
+  WriteList({root + L"\\\u00c4rger\\*.tmp"});
+  Open();
+  ASSERT_TRUE(Click(L"ToolButton1"));
+  ASSERT_EQ(Text(L"LabelFiles"), L"5");
+  const std::wstring file = folder / L"saved log.txt";
+  rig.dialogs.Answer({0, DlgResult::None, true, file});
+  AnswerLogWindow(nullptr, L"save");
+  ASSERT_TRUE(Click(L"ToolButton4"));
+  const auto bytes = ReadWholeFile(file);
+  ASSERT_TRUE(bytes);
+  Latin1CodePage codePage;
+  EXPECT_EQ(SplitLinesCrLf(DecodeTextFile(*bytes, codePage)), cleaner().Log());
+  for (const auto& name : names)
+    EXPECT_NE(std::find(cleaner().Log().begin(), cleaner().Log().end(), L"Deleted: " + root + L"\\\u00c4rger\\" + name),
+              cleaner().Log().end())
+        << Narrow(name);
+}
+
+TEST_F(CleanerWindow, BadDayCountEndsThePassWhereItStands) {
+  MakeFile(root + L"\\T\\a.tmp", 10);
+  MakeFile(root + L"\\U\\b.tmp", 10);
+  WriteList({root + L"\\T\\*.tmp", root + L"\\U\\*.tmp /d", root + L"\\U\\*.tmp"});
+  Open();
+  ASSERT_TRUE(Click(L"ToolButton1"));
+  ASSERT_EQ(rig.dialogs.calls.size(), 1u);
+  EXPECT_EQ(rig.dialogs.Last().caption, Dialogs::ApplicationTitle());
+  EXPECT_EQ(rig.dialogs.Last().flags, mb::kIconError | mb::kOk);
+  EXPECT_EQ(Text(L"LabelFiles"), L"1") << "the count as it stood";
+  EXPECT_EQ(Text(L"LabelBytes"), L"0") << "the totals of the end are not shown";
+  EXPECT_EQ(cleaner().Log(), Lines{L"Deleted: " + root + L"\\T\\a.tmp"});
+  EXPECT_TRUE(Exists(root + L"\\U\\b.tmp"));
+  EXPECT_EQ(rig.platform.steps, Lines{L"query"});
+  EXPECT_EQ(rig.system.clipboardClears, 0);
+  EXPECT_EQ(Text(L"Label1"), L"Ready...");
+  EXPECT_FALSE(cleaner().Running());
+}
+
+TEST_F(CleanerWindow, ListThatCannotBeReadEndsThePassBeforeAnything) {
+  MakeFile(root + L"\\T\\a.tmp", 10);
+  rig.system.builtIns = {root + L"\\T\\*.tmp"};
+  WriteList({root + L"\\T\\*.tmp"});
+  HANDLE locked = CreateFileW(rig.system.listFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+  Open();
+  ASSERT_TRUE(Click(L"ToolButton1"));
+  CloseHandle(locked);
+  EXPECT_EQ(rig.dialogs.calls.size(), 1u);
+  EXPECT_TRUE(Exists(root + L"\\T\\a.tmp"));
+  EXPECT_TRUE(rig.platform.steps.empty());
+}
+
+TEST_F(CleanerWindow, SecurityPrivilegeRefusedShowsTheErrorAndTheWindowWorks) {
+  rig.privileges.lacking = L"SeSecurityPrivilege";
+  rig.system.version = {6, 0, 0, true};
+  cleaner().language = 1;
+  cleaner().Show();
+  ASSERT_EQ(rig.dialogs.calls.size(), 1u);
+  EXPECT_EQ(rig.dialogs.Last().caption, Dialogs::ApplicationTitle());
+  EXPECT_EQ(rig.dialogs.Last().flags, mb::kIconError | mb::kOk);
+  EXPECT_EQ(rig.dialogs.Last().text, L"Nicht alle Berechtigungen oder Gruppen wurden dem Aufrufer zugewiesen.");
+  EXPECT_EQ(rig.privileges.calls.back(), L"SetOrRaise SeSecurityPrivilege on") << "the steps after it are skipped";
+  const auto restore = cleaner().ToolButton(L"ToolButton3");
+  EXPECT_TRUE(restore.bar.ButtonVisible(restore.command)) << "the tool bar keeps its layout";
+  EXPECT_TRUE(IsWindowVisible(cleaner().hwnd()));
+  EXPECT_EQ(Text(L"Label1"), L"Ready...");
+  MakeFile(root + L"\\T\\a.tmp");
+  WriteList({root + L"\\T\\*.tmp"});
+  ASSERT_TRUE(Click(L"ToolButton1"));
+  EXPECT_EQ(Text(L"LabelFiles"), L"1");
+}
+
+TEST_F(CleanerWindow, DebugPrivilegeRefusedWarnsInTheLanguage) {
+  rig.privileges.lacking = L"SeDebugPrivilege";
+  for (int language : {0, 1}) {
+    cleaner().language = language;
+    rig.dialogs.calls.clear();
+    cleaner().Show();
+    ASSERT_EQ(rig.dialogs.calls.size(), 1u);
+    EXPECT_EQ(rig.dialogs.Last().text,
+              language ? L"Could not enable Debug-Privilege!" : L"Kann Debug-Privilege nicht einschalten!");
+    EXPECT_EQ(rig.dialogs.Last().caption, L"Corvel");
+    EXPECT_EQ(rig.dialogs.Last().flags, mb::kIconWarning | mb::kOk);
+  }
+}
+
+TEST_F(CleanerWindow, ClearingSystemRestoreThroughTesselShowsTheSpaceGained) {
+  const std::wstring tessel = ProgramFolder() + L"Tessel.exe";
+  struct Case {
+    std::uintptr_t started;  // the shell's answer
+    int running;             // times Tessel is still running
+    std::uint64_t before, after;
+    const wchar_t* label;
+    std::size_t sleeps;
+  };
+  const Case cases[] = {
+      {42, 2, 1000, 1000 + 3 * 1048576, L"3 MB free", 2},
+      {42, 0, 5000, 5000 + 2048, L"2 Kb free", 0},
+      {42, 1, 5000, 5000, L"0", 1},             // nothing gained: the label stays
+      {42, 1, 9000, 5000, L"0", 1},             // less free than before: stays
+      {5, 9, 1000, 1000 + 1048577, L"1 MB free", 0},  // not started: no wait, still measured
+      {42, -1, 1000, 1000 + 10240, L"10 Kb free", 151},  // still running after 3 s: the wait ends
+  };
+  for (const Case& c : cases) {
+    Open();
+    rig.shell.calls.clear();
+    rig.shell.results = {c.started};
+    rig.system.running = c.running;
+    rig.system.freeBytes = {c.before, c.after};
+    rig.system.sleeps.clear();
+    ASSERT_TRUE(Click(L"ToolButton3"));
+    ASSERT_EQ(rig.shell.calls.size(), 1u);
+    EXPECT_EQ(rig.shell.calls[0], (ShellCall{L"runas", tessel, L"clear", 1}));
+    EXPECT_EQ(Text(L"Label6"), c.label) << c.before << " " << c.after;
+    EXPECT_EQ(rig.system.sleeps.size(), c.sleeps) << c.running;
+    std::uint64_t waited = 0;
+    for (unsigned ms : rig.system.sleeps) waited += ms;
+    EXPECT_LE(waited, 3020u);
+  }
+}
+
+TEST_F(CleanerWindow, DiskCleanUpMinimisesWaitsAndRestores) {
+  Open();
+  rig.shell.results = {2};
+  ASSERT_TRUE(Click(L"ToolButton2"));
+  EXPECT_EQ(rig.shell.calls.back(), (ShellCall{L"runas", L"cleanmgr.exe", L"", 1}));
+  EXPECT_TRUE(rig.system.sleeps.empty()) << "not started: nothing more";
+  struct Case { int running; std::size_t sleeps; };
+  for (const Case& c : {Case{3, 4}, Case{0, 1}, Case{-1, 901}}) {
+    rig.system.sleeps.clear();
+    rig.system.running = c.running;
+    rig.system.processQueries.clear();
+    ASSERT_TRUE(Click(L"ToolButton2"));
+    EXPECT_EQ(rig.system.sleeps.size(), c.sleeps);
+    EXPECT_TRUE(std::all_of(rig.system.sleeps.begin(), rig.system.sleeps.end(), [](unsigned ms) { return ms == 100; }));
+    EXPECT_EQ(rig.system.processQueries.front(), L"cleanmgr.exe");
+    EXPECT_FALSE(IsIconic(cleaner().hwnd()));
+    EXPECT_TRUE(IsWindowVisible(cleaner().hwnd()));
+  }
+}
+
+TEST_F(CleanerWindow, OptionsGetTheListFileAndTheLanguage) {
+  Open(0);
+  std::wstring listFile, caption;
+  AnswerForm::When(L"TFormClOptions", [&](Form& form) {
+    listFile = static_cast<TFormClOptions&>(form).listFile;
+    caption = GetText(form.hwnd());
+    PostMessageW(form.hwnd(), WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(Click(L"ToolButton7"));
+  EXPECT_EQ(listFile, rig.system.listFile);
+  EXPECT_EQ(caption, L"Eigene Verzeichnisse hinzuf\u00fcgen");
+}
+
+TEST_F(CleanerWindow, HelpByButtonAndF1) {
+  Open();
+  rig.help.SetFile(L"C:\\corvele.chm");
+  ASSERT_TRUE(Click(L"ToolButton8"));
+  EXPECT_TRUE(cleaner().PreviewKeyDown(VK_F1));
+  EXPECT_FALSE(cleaner().PreviewKeyDown(VK_F2));
+  ASSERT_EQ(rig.help.calls.size(), 2u);
+  for (const auto& call : rig.help.calls) {
+    EXPECT_EQ(call.file, L"C:\\corvele.chm");
+    EXPECT_EQ(call.context, 210u);
+  }
+}
+
+TEST_F(CleanerWindow, QuitEndsTheModalShowing) {
+  const auto quit = cleaner().ToolButton(L"ToolButton6");
+  PostMessageW(cleaner().hwnd(), WM_COMMAND, MAKEWPARAM(quit.command, BN_CLICKED), reinterpret_cast<LPARAM>(quit.bar.hwnd()));
+  EXPECT_EQ(cleaner().ShowModal(), IDCANCEL);
+  EXPECT_FALSE(IsWindowVisible(cleaner().hwnd()));
+  EXPECT_FALSE(cleaner().PassRan());
+}
+
+// The main window's "Cleaner" button: the window in the interface language,
+// and the recycle bin emptied afterwards only when a pass ran meanwhile.
+class CleanerButton : public MainWindow {};
+
+TEST_F(CleanerButton, EmptiesTheRecycleBinOnlyAfterAPass) {
+  Start();
+  TempFolder folder;
+  CleanerRig rig(main->hwnd());
+  rig.system.listFile = folder / L"none.lst";
+  tools.cleaner = &rig.cleaner;
+  main->SetTools(tools);
+  SelectPage(TFormSysInfo::kControl);
+  for (bool pass : {false, true, false}) {
+    Language shown;
+    AnswerForm::When(L"TFormCleaner", [&](Form& form) {
+      auto& cleaner = static_cast<TFormCleaner&>(form);
+      shown = cleaner.language;
+      if (pass) cleaner.ButtonRunClick();
+      PostMessageW(form.hwnd(), WM_CLOSE, 0, 0);
+    });
+    actions.calls.clear();
+    Click(main->Ctl(L"SpeedButton4"));
+    EXPECT_EQ(shown.Stored(), main->UiLanguage().Stored());
+    EXPECT_EQ(actions.calls, pass ? Lines{L"EmptyRecycleBin"} : Lines{}) << pass;
+  }
+  Close();
+}
+
+}  // namespace
+}  // namespace corvel

@@ -1,0 +1,117 @@
+// The cleaner window in-process: the real file system (on folders a test
+// makes; the built-in rules are the test's own), and doubles for the recycle
+// bin, the Internet cache, the privileges, the processes, the waits and the
+// free space. Tests, the DPI test and the cleaner benchmark build on it.
+#pragma once
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/codepage.h"
+#include "base/errors.h"
+#include "base/messages.h"
+#include "base/shell.h"
+#include "cleaner/cleaner_ops_win.h"
+#include "cleaner/cleaner_window.h"
+#include "cleaner/cloptions_window.h"
+#include "cleaner/filesystem_win.h"
+#include "cleaner/log_window.h"
+#include "doubles/recording_help.h"
+#include "doubles/recording_shell.h"
+#include "doubles/scripted_dialogs.h"
+#include "win/support/scripted_privileges.h"
+
+namespace corvel {
+
+// The steps around the rule list, recorded; the recycle bin as the test sets it.
+class ScriptedPlatform : public CleanerPlatform {
+ public:
+  RecycleBinInfo QueryRecycleBin() override {
+    Step(L"query");
+    return bin;
+  }
+  void ClearInternetCache() override { Step(L"cache"); }
+  void ClearUrlHistory() override { Step(L"history"); }
+  void EmptyRecycleBin() override { Step(L"empty"); }
+  RecycleBinInfo bin;
+  std::vector<std::wstring> steps;
+  std::function<void(const std::wstring& step)> during;  // runs inside each step
+
+ private:
+  void Step(const wchar_t* step) {
+    steps.push_back(step);
+    if (during) during(step);
+  }
+};
+
+// Built-in rules, list file, version, free space, processes and time as the
+// test sets them; the waits pass at once, turning the clock.
+class ScriptedCleanerSystem : public CleanerSystem {
+ public:
+  std::vector<std::wstring> BuiltInRules(bool updateBackups, bool prefetch) override {
+    switches.push_back({updateBackups, prefetch});
+    return builtIns;
+  }
+  std::wstring ListFile() override { return listFile; }
+  WindowsVersion Version() override { return version; }
+  std::uint64_t FreeBytesOfCurrentDrive() override {
+    if (freeBytes.empty()) return 0;
+    const std::uint64_t free = freeBytes.front();
+    if (freeBytes.size() > 1) freeBytes.pop_front();
+    return free;
+  }
+  bool IsProcessRunning(const std::wstring& name) override {
+    processQueries.push_back(name);
+    if (running < 0) return true;
+    return running-- > 0;
+  }
+  void Sleep(unsigned ms) override {
+    sleeps.push_back(ms);
+    tick += ms;
+  }
+  std::uint64_t TickMs() override { return tick; }
+  void ClearClipboard(HWND) override { ++clipboardClears; }
+
+  std::vector<std::wstring> builtIns;
+  std::wstring listFile;
+  WindowsVersion version{10, 0, 19045, true};
+  std::deque<std::uint64_t> freeBytes;
+  int running = 0;  // how many more times a process is running; -1: for ever
+  struct Switches {
+    bool updateBackups, prefetch;
+    bool operator==(const Switches&) const = default;
+  };
+  std::vector<Switches> switches;
+  std::vector<std::wstring> processQueries;
+  std::vector<unsigned> sleeps;
+  std::uint64_t tick = 5000;
+  int clipboardClears = 0;
+};
+
+struct CleanerRig {
+  explicit CleanerRig(HWND owner = nullptr) {
+    log.Create(owner);
+    options.Create(owner);
+    cleaner.Create(owner);
+  }
+
+  ScriptedDialogs dialogs;
+  RecordingShell shell;
+  MessageTable messages;
+  ShellOps ops{shell, dialogs, messages, 10};
+  RecordingHelp help;
+  Latin1CodePage codePage;
+  Win32FileSystem files;
+  ScriptedPlatform platform;
+  ScriptedCleanerSystem system;
+  ScriptedPrivileges privileges;
+  TFormLog log{dialogs};
+  TFormClOptions options{dialogs, codePage, help};
+  TFormCleaner cleaner{{dialogs, ops, help, codePage, files, platform, system, privileges, log, options}};
+};
+
+}  // namespace corvel
