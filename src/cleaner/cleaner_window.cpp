@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "cleaner/cloptions_window.h"
 #include "cleaner/log_window.h"
+#include "cleaner/preview.h"
 #include "cleaner/rule_list.h"
 #include "win/control_wrappers.h"
 #include "win/cursor.h"
@@ -30,6 +31,7 @@ constexpr RECT Value(int row) { return {220, 90 + row * 22, 250, 14}; }
 const ControlSpec kControls[] = {
     {Kind::ToolBar, L"ToolBar1", nullptr, {0, 0, kClientWidth, 31}},
     {Kind::ToolButton, L"ToolButton1", L"Clean", kToolButton, 0, L"Delete files"},
+    {Kind::ToolButton, L"ToolButtonPreview", L"Preview", kToolButton, 0, L"Show what would be deleted"},
     {Kind::ToolButton, L"ToolButton2", L"Cleanmgr", kToolButton, 0, L"Use Windows Cleanmanager"},
     {Kind::ToolButton, L"ToolButton7", L"Options", kToolButton, 0, L"Options"},
     {Kind::ToolButton, L"ToolButton3", L"Restore", kToolButton, 0, L"Clear System Restore"},
@@ -60,6 +62,8 @@ const LanguageText kTexts[] = {
     {L"CheckBox1", TextOf::Caption, L"Prefetchfolder leeren", L"Clear Prefetch Folder"},
     {L"CheckBox2", TextOf::Caption, L"Updatesicherungen entfernen", L"Clear Update Backups"},
     {L"ToolButton1", TextOf::Hint, L"\u00dcberfl\u00fcssige Dateien l\u00f6schen", L"Delete redundant files"},
+    {L"ToolButtonPreview", TextOf::Caption, L"Vorschau", L"Preview"},
+    {L"ToolButtonPreview", TextOf::Hint, L"Zeigen, was gel\u00f6scht w\u00fcrde", L"Show what would be deleted"},
     {L"ToolButton3", TextOf::Hint, L"Systemrestore l\u00f6schen", L"Clear System Restore"},
     {L"ToolButton4", TextOf::Hint, L"Logfile zeigen", L"Show Log File"},
     {L"ToolButton6", TextOf::Hint, L"Beenden", L"Quit"},
@@ -70,6 +74,8 @@ constexpr Bilingual kReady{L"Bereit...", L"Ready..."};
 constexpr Bilingual kBusy{
     L"System wird bereinigt! Die Anwendung reagiert mglw. einige Sekunden nicht. Bitte warten Sie...",
     L"Cleaning system! The application may not respond for some seconds! Wait please..."};
+constexpr Bilingual kLooking{L"\u00dcberfl\u00fcssige Dateien werden gesucht... Bitte warten Sie...",
+                             L"Looking for redundant files... Wait please..."};
 constexpr Bilingual kDebugPrivilege{L"Kann Debug-Privilege nicht einschalten!", L"Could not enable Debug-Privilege!"};
 
 }  // namespace
@@ -97,6 +103,7 @@ void TFormCleaner::Create(HWND owner) {
   ProgressBar(progress).SetStep(1);
   SetToolIndent(L"ToolBar1", kIndent);
   Click(L"ToolButton1", &TFormCleaner::ButtonRunClick);
+  Click(L"ToolButtonPreview", &TFormCleaner::ToolButtonPreviewClick);
   Click(L"ToolButton2", &TFormCleaner::BitBtn3Click);
   Click(L"ToolButton7", &TFormCleaner::ToolButton7Click);
   Click(L"ToolButton3", &TFormCleaner::BitBtn1Click);
@@ -166,33 +173,48 @@ void TFormCleaner::ShowTotals(const CleaningResult& result) {
   SetCtlText(L"LabelRecSize", FormatBinSize(result.bin.size));
 }
 
-void TFormCleaner::RunPass() {
+void TFormCleaner::RunPass(CleanerEngine& engine, CleanerPlatform& platform, const Bilingual& busy,
+                           const std::wstring& deletedAs) {
   running_ = true;
-  passRan_ = true;
   // Also when the pass ends with an error: the log so far, the status line,
   // input back (the cursor comes back with its scope).
   struct Finish {
     TFormCleaner& window;
+    const CleanerEngine& engine;
+    const std::wstring& deletedAs;
     ~Finish() {
-      window.log_ = window.engine_.log();
+      window.log_ = deletedAs.empty() ? engine.log() : PreviewLog(engine.log(), deletedAs);
       window.SetCtlText(L"Label1", kReady.In(window.language));
       window.running_ = false;
       RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
-  } finish{*this};
+  } finish{*this, engine, deletedAs};
   SetCtlText(L"LabelFiles", L"0");
   SetCtlText(L"LabelBytes", L"0");
-  SetCtlText(L"Label1", kBusy.In(language));
+  SetCtlText(L"Label1", busy.In(language));
   const WaitCursor wait;
   Paint(true);
   const std::vector<std::wstring> listLines = ListLines();
   const bool updateBackups = CtlChecked(L"CheckBox2"), prefetch = CtlChecked(L"CheckBox1");
   const auto builtIns = [&] { return system_.BuiltInRules(updateBackups, prefetch); };
-  ShowTotals(RunCleaningPass(engine_, platform_, builtIns, listLines, system_.Now()));
+  ShowTotals(RunCleaningPass(engine, platform, builtIns, listLines, system_.Now()));
+}
+
+void TFormCleaner::ButtonRunClick() {
+  passRan_ = true;
+  RunPass(engine_, platform_, kBusy, L"");
   system_.ClearClipboard(hwnd());
 }
 
-void TFormCleaner::ButtonRunClick() { RunPass(); }
+// The same pass through a file system that deletes nothing and around a
+// platform that clears nothing; its log says what would go.
+void TFormCleaner::ToolButtonPreviewClick() {
+  PreviewFileSystem files(files_);
+  PreviewPlatform platform(platform_);
+  CleanerEngine engine(files, View());
+  RunPass(engine, platform, kLooking, language.Pick(kLogWouldDeleteGerman, kLogWouldDeleteEnglish));
+  BtnLogClick();
+}
 
 void TFormCleaner::BitBtn1Click() {
   const std::uint64_t before = system_.FreeBytesOfCurrentDrive();

@@ -1,5 +1,6 @@
 // TFormCleaner: the cleaner Scourix. Its delete button runs a whole cleaning
-// pass and shows what it freed; further buttons start the disk clean-up and Tessel, open the rule options
+// pass and shows what it freed; the preview finds the same without deleting;
+// further buttons start the disk clean-up and Tessel, open the rule options
 // and show the log. The main window hands it the language and shows it
 // modally.
 #pragma once
@@ -48,13 +49,14 @@ class TFormCleaner : public TwoLanguageForm {
   // empties the recycle bin (the pass has emptied it already, as designed).
   bool PassRan() const { return passRan_; }
   bool Running() const { return running_; }
-  // The last pass's log.
+  // The last pass's log (a preview's says what would go).
   const std::vector<std::wstring>& Log() const { return log_; }
   const std::wstring& ListFile() const { return listFile_; }
   std::wstring Hint(const std::wstring& component) const { return controls().Hint(component); }
 
   // Handlers of the design; every click waits while a pass runs.
   void ButtonRunClick();         // delete
+  void ToolButtonPreviewClick();  // preview: what the delete would find
   void BitBtn3Click();           // Windows disk clean-up
   void ToolButton7Click();       // options
   void BitBtn1Click();           // clear system restore through Tessel
@@ -68,8 +70,9 @@ class TFormCleaner : public TwoLanguageForm {
   void FormCloseRequested() override;
 
  private:
-  // The pass of the delete button.
-  void RunPass();
+  // One pass through `engine` (the window's own, or a preview's) with the
+  // status `busy`; a preview's log has "Deleted: " written as `deletedAs`.
+  void RunPass(CleanerEngine& engine, CleanerPlatform& platform, const Bilingual& busy, const std::wstring& deletedAs);
   std::vector<std::wstring> ListLines() const;
   void ShowTotals(const CleaningResult& result);
   CleanerView View();

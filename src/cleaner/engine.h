@@ -35,10 +35,12 @@ class FileSystem {
   // but neither way of deleting it worked.
   enum class Outcome { Done, Missing, Refused, Failed };
   // What the handle that deletes a file says of it; no time when it has none
-  // or it cannot be converted.
+  // or it cannot be converted. Not deletable: the file could only be looked
+  // at (held open by someone else, or not ours to delete), so a delete fails.
   struct FileFacts {
     std::optional<double> written;  // local date-time serial
     std::uint64_t size = 0;
+    bool deletable = true;
   };
   using Allow = std::function<bool(const FileFacts&)>;
 

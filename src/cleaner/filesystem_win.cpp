@@ -273,14 +273,17 @@ FileSystem::Outcome Win32FileSystem::RemoveFile(const std::wstring& tree, const 
     NetworkOpenInfo info{};
     if (OpenIn(parent, name, FILE_READ_ATTRIBUTES, false, look) >= 0 && Query(look.Get(), info)) {
       if (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) return Outcome::Refused;
-      if (!allow({LocalSerial(info.write), static_cast<std::uint64_t>(info.end.QuadPart)})) return Outcome::Refused;
+      if (!allow({LocalSerial(info.write), static_cast<std::uint64_t>(info.end.QuadPart), false})) return Outcome::Refused;
     }
     return Outcome::Failed;
   }
   NetworkOpenInfo info{};
   if (!Query(file.Get(), info)) return Outcome::Failed;
   if (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) return Outcome::Refused;  // a link is no file of its own
-  if (!allow({LocalSerial(info.write), static_cast<std::uint64_t>(info.end.QuadPart)})) return Outcome::Refused;
+  // A read-only file goes only when its attribute may be cleared.
+  const bool deletable = canClear || !(info.attributes & FILE_ATTRIBUTE_READONLY);
+  if (!allow({LocalSerial(info.write), static_cast<std::uint64_t>(info.end.QuadPart), deletable}))
+    return Outcome::Refused;
   if (Dispose(file.Get())) return Outcome::Done;  // gone when the handle closes
   // The second way: a read-only file is deleted once the attribute is
   // cleared, through the same handle; it is put back when that fails too.

@@ -106,7 +106,7 @@ class FakeFileSystem : public FileSystem {
     Node& n = it->second;
     if (n.kind == Kind::Folder || n.kind == Kind::FolderLink) return Outcome::Missing;  // no file
     if (n.kind == Kind::FileLink) return Outcome::Refused;
-    if (!allow({n.written, n.size})) return Outcome::Refused;
+    if (!allow({n.written, n.size, !n.locked})) return Outcome::Refused;
     if (n.locked) return Outcome::Failed;
     if (n.readOnly) ++fallbacks;  // the second way: the attribute cleared through the handle
     parent->children.erase(it);

@@ -1,7 +1,7 @@
 // The cleaner window in-process under Wine: passes over folders the test
 // makes (through the real file system; the built-in rules are the test's
-// own), the totals, the log and its saving, Tessel and the disk clean-up,
-// the privileges and the Windows 6.0 tool bar, input during a pass.
+// own), the totals, the log and its saving, the preview, Tessel and the disk
+// clean-up, the privileges and the Windows 6.0 tool bar, input during a pass.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,6 +13,7 @@
 #include "base/codepage.h"
 #include "base/text.h"
 #include "cleaner/engine.h"
+#include "cleaner/preview.h"
 #include "support/answer_form.h"
 #include "support/cleaner_rig.h"
 #include "support/main_window_fixture.h"
@@ -41,6 +42,24 @@ void MakeFile(const std::wstring& path, std::uint64_t size = 10) {
 }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Every path below a folder, sorted.
+Lines Tree(const std::wstring& folder) {
+  Lines paths;
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return paths;
+  do {
+    const std::wstring name = fd.cFileName;
+    if (name == L"." || name == L"..") continue;
+    paths.push_back(folder + L"\\" + name);
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      for (auto& p : Tree(folder + L"\\" + name)) paths.push_back(std::move(p));
+  } while (FindNextFileW(h, &fd));
+  FindClose(h);
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
 
 Lines Deleted(const Lines& log) {
   Lines deleted;
@@ -109,6 +128,10 @@ TEST_F(CleanerWindow, ShowingResetsTheLabelsAndSpeaksTheLanguage) {
     EXPECT_EQ(Text(L"CheckBox2"), language ? L"Clear Update Backups" : L"Updatesicherungen entfernen");
     EXPECT_EQ(cleaner().Hint(L"ToolButton1"),
               language ? L"Delete redundant files" : L"\u00dcberfl\u00fcssige Dateien l\u00f6schen");
+    EXPECT_EQ(cleaner().Hint(L"ToolButtonPreview"),
+              language ? L"Show what would be deleted" : L"Zeigen, was gel\u00f6scht w\u00fcrde");
+    const auto preview = cleaner().ToolButton(L"ToolButtonPreview");
+    EXPECT_EQ(preview.bar.ButtonText(preview.command), language ? L"Preview" : L"Vorschau");
     EXPECT_EQ(cleaner().Hint(L"ToolButton3"), language ? L"Clear System Restore" : L"Systemrestore l\u00f6schen");
     EXPECT_EQ(cleaner().Hint(L"ToolButton4"), language ? L"Show Log File" : L"Logfile zeigen");
     EXPECT_EQ(cleaner().Hint(L"ToolButton6"), language ? L"Quit" : L"Beenden");
@@ -118,7 +141,7 @@ TEST_F(CleanerWindow, ShowingResetsTheLabelsAndSpeaksTheLanguage) {
     EXPECT_EQ(cleaner().ListFile(), rig.system.listFile);
   }
   // The tool bar's buttons in their order.
-  const wchar_t* order[] = {L"ToolButton1", L"ToolButton2", L"ToolButton7",
+  const wchar_t* order[] = {L"ToolButton1", L"ToolButtonPreview", L"ToolButton2", L"ToolButton7",
                             L"ToolButton3", L"ToolButton4", L"ToolButton8", L"ToolButton6"};
   int left = -1;
   for (const wchar_t* name : order) {
@@ -240,6 +263,7 @@ TEST_F(CleanerWindow, InputDuringAPassWaitsAndNothingRunsTwiceOrCloses) {
     // Sent while the pass runs: dropped.
     EXPECT_TRUE(cleaner().Running());
     Click(L"ToolButton1");
+    Click(L"ToolButtonPreview");
     Click(L"ToolButton6");
     SendMessageW(cleaner().hwnd(), WM_CLOSE, 0, 0);
     // Posted (as a click arrives): it waits until the pass has ended.
@@ -253,6 +277,60 @@ TEST_F(CleanerWindow, InputDuringAPassWaitsAndNothingRunsTwiceOrCloses) {
   EXPECT_FALSE(cleaner().Running());
   app::ProcessMessages();
   EXPECT_EQ(passes, 2) << "the click that waited runs once the pass has ended";
+}
+
+TEST_F(CleanerWindow, PreviewEqualsTheFollowingRunAndDeletesNothing) {
+  MakeFile(root + L"\\T\\a.tmp", 100);
+  MakeFile(root + L"\\T\\b.TMP", 200);
+  MakeFile(root + L"\\T\\keep.txt", 300);
+  MakeFile(root + L"\\T\\ro.tmp", 400);
+  SetFileAttributesW((root + L"\\T\\ro.tmp").c_str(), FILE_ATTRIBUTE_READONLY);
+  MakeFile(root + L"\\T\\sub\\deep\\c.tmp", 500);
+  CreateDirectoryW((root + L"\\T\\sub\\empty").c_str(), nullptr);
+  MakeFile(root + L"\\T\\busy.tmp", 600);
+  MakeFile(root + L"\\W\\x.dmp", 700);
+  MakeFile(root + L"\\W\\one.txt", 800);
+  rig.system.builtIns = {root + L"\\W\\*.dmp", root + L"\\W\\*.dmp"};
+  WriteList({root + L"\\T\\*.tmp /u", root + L"\\T\\sub\\deep\\*.*", root + L"\\W\\one.txt", root + L"\\T\\*.txt /d3"});
+  rig.platform.bin = {4096, 2};
+  // Held open without sharing the delete: neither the preview nor the pass may take it.
+  HANDLE busy = CreateFileW((root + L"\\T\\busy.tmp").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+  ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+  Open(0);
+  const Lines before = Tree(root);
+  Lines shown;
+  AnswerLogWindow(&shown);
+  ASSERT_TRUE(Click(L"ToolButtonPreview"));
+  EXPECT_EQ(Tree(root), before) << "the preview deleted something";
+  EXPECT_EQ(rig.platform.steps, Lines{L"query"}) << "the preview only reads the recycle bin";
+  EXPECT_EQ(rig.system.clipboardClears, 0);
+  EXPECT_FALSE(cleaner().PassRan());
+  EXPECT_EQ(shown, cleaner().Log()) << "the preview's log is shown in the log window";
+  const Lines previewLog = cleaner().Log();
+  const Lines previewFigures = {Text(L"LabelFiles"), Text(L"LabelBytes"), Text(L"LabelRecFile"), Text(L"LabelRecSize")};
+  ASSERT_FALSE(previewLog.empty());
+  EXPECT_TRUE(previewLog.front().starts_with(L"W\u00fcrde l\u00f6schen: ")) << Narrow(previewLog.front());
+
+  rig.platform.steps.clear();
+  ASSERT_TRUE(Click(L"ToolButton1"));
+  const Lines runFigures = {Text(L"LabelFiles"), Text(L"LabelBytes"), Text(L"LabelRecFile"), Text(L"LabelRecSize")};
+  EXPECT_EQ(previewFigures, runFigures);
+  EXPECT_EQ(runFigures[0], L"8") << "a, b, ro, c, x, one and the bin's 2";
+  EXPECT_EQ(PreviewLog(cleaner().Log(), kLogWouldDeleteGerman), previewLog);
+  EXPECT_NE(std::find(previewLog.begin(), previewLog.end(), L"Access denied: " + root + L"\\T\\busy.tmp"), previewLog.end());
+  EXPECT_TRUE(Exists(root + L"\\T\\keep.txt"));
+  EXPECT_FALSE(Exists(root + L"\\T\\ro.tmp"));
+  CloseHandle(busy);
+  DeleteFileW((root + L"\\T\\busy.tmp").c_str());
+
+  // In English the lines read "Would delete: ".
+  MakeFile(root + L"\\T\\e.tmp", 1);
+  Open(1);
+  AnswerLogWindow(nullptr);
+  ASSERT_TRUE(Click(L"ToolButtonPreview"));
+  EXPECT_EQ(cleaner().Log(), Lines{L"Would delete: " + root + L"\\T\\e.tmp"});
+  EXPECT_TRUE(Exists(root + L"\\T\\e.tmp"));
 }
 
 TEST_F(CleanerWindow, SavingAnEmptyLogSaysSoInTheCleanersLanguage) {

@@ -1,0 +1,54 @@
+// The cleaner's preview: a pass through a file system that deletes nothing
+// and around a platform that clears nothing, so its figures are those of the
+// pass that would follow on an unchanged disk. Portable.
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cleaner/engine.h"
+
+namespace corvel {
+
+// Asks the file system it wraps what a delete would meet (the same handle,
+// the same checks, refused at the last moment) and answers as if the file
+// were gone: listed no more, not found again. Folders that a pass would
+// remove because they are empty by then are gone the same way.
+class PreviewFileSystem : public FileSystem {
+ public:
+  explicit PreviewFileSystem(FileSystem& real) : real_(real) {}
+  std::wstring FullPath(const std::wstring& path) override { return real_.FullPath(path); }
+  Kind Probe(const std::wstring& path) override;
+  Listing List(const std::wstring& tree, const std::wstring& folder, std::vector<FileEntry>& entries) override;
+  Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow) override;
+  Outcome RemoveFolder(const std::wstring& tree, const std::wstring& path) override;
+  void Close() override { real_.Close(); }
+
+ private:
+  bool Gone(const std::wstring& path) const;
+
+  FileSystem& real_;
+  std::set<std::wstring> gone_;  // ASCII-folded paths of what the pass would have deleted
+};
+
+// Reads the recycle bin as the platform does; clears nothing: no Internet
+// cache, no history, no emptied bin.
+class PreviewPlatform : public CleanerPlatform {
+ public:
+  explicit PreviewPlatform(CleanerPlatform& real) : real_(real) {}
+  RecycleBinInfo QueryRecycleBin() override { return real_.QueryRecycleBin(); }
+  void ClearInternetCache() override {}
+  void ClearUrlHistory() override {}
+  void EmptyRecycleBin() override {}
+
+ private:
+  CleanerPlatform& real_;
+};
+
+inline constexpr wchar_t kLogWouldDeleteEnglish[] = L"Would delete: ";
+inline constexpr wchar_t kLogWouldDeleteGerman[] = L"W\u00fcrde l\u00f6schen: ";
+
+// A preview's log: every "Deleted: " line reads `wouldDelete` + path instead.
+std::vector<std::wstring> PreviewLog(const std::vector<std::wstring>& log, const std::wstring& wouldDelete);
+
+}  // namespace corvel
