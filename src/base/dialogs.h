@@ -11,6 +11,7 @@ namespace corvel {
 namespace mb {
 constexpr unsigned kOk = 0x0, kOkCancel = 0x1, kYesNoCancel = 0x3, kYesNo = 0x4;
 constexpr unsigned kIconError = 0x10, kIconQuestion = 0x20, kIconWarning = 0x30, kIconInformation = 0x40;
+constexpr unsigned kSystemModal = 0x1000, kSetForeground = 0x10000, kTopMost = 0x40000;
 constexpr int kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7;
 }  // namespace mb
 
@@ -52,7 +53,13 @@ class Dialogs {
   // when its last character sorts after ".", the application title, error icon, OK.
   void ShowError(const std::wstring& message);
   static std::wstring StandardErrorText(const std::wstring& message);
-  static const wchar_t* ApplicationTitle() { return L"Corvel"; }
+  // The caption of the standard error box: "Corvel", or the program's own
+  // title where another program sets it at start.
+  static const wchar_t* ApplicationTitle() { return title_; }
+  static void SetApplicationTitle(const wchar_t* title) { title_ = title; }
+
+ private:
+  static inline const wchar_t* title_ = L"Corvel";
 };
 
 }  // namespace corvel

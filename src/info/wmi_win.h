@@ -8,18 +8,9 @@
 #include <utility>
 
 #include "info/wmi.h"
+#include "win/com_security.h"
 
 namespace corvel {
-
-// The process's COM security, set once at program start before any COM call
-// that marshals: callers identified by default, servers allowed to
-// impersonate. S_OK, or RPC_E_TOO_LATE when it was set already.
-HRESULT InitializeComSecurity();
-
-// The security of one WMI proxy: the impersonate level, without which
-// Windows refuses queries made at the identify level. E_NOINTERFACE means the
-// object is no proxy (WMI in-process) and needs none.
-HRESULT SetImpersonateBlanket(IUnknown* proxy);
 
 class Win32Wmi : public Wmi {
  public:

@@ -1,25 +1,197 @@
 #include "restore/tessel_window.h"
 
+#include <chrono>
+#include <random>
+
+#include "base/text.h"
+#include "win/cursor.h"
+
 namespace corvel {
 
 namespace {
-constexpr int kClientWidth = 260, kClientHeight = 220;
+
 constexpr COLORREF kCream = RGB(255, 250, 235);  // top and bottom alike: a plain cream
+constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr unsigned kBoxFlags = mb::kOk | mb::kTopMost | mb::kSetForeground | mb::kSystemModal;
+constexpr RECT Row(int y) { return {30, y, 200, 28}; }
+
+const ControlSpec kButtons[] = {
+    {Kind::Button, L"ButtonClean", L"Clear system restore", Row(16), kHidden},
+    {Kind::Button, L"ButtonCreate", L"Create restore point", Row(16)},
+    {Kind::Button, L"ButtonDisable", L"Disable system restore", Row(56)},
+    {Kind::Button, L"ButtonEnable", L"Enable system restore", Row(96)},
+    {Kind::Button, L"ButtonQuit", L"Quit", Row(150)},
+};
+
+const ControlSpec kMessage[] = {
+    {Kind::Value, L"Label1", L"Cleaning system restore. Please wait...", {12, 24, 296, 18}, kCentered},
+};
+
+void OnTop(HWND window) { SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
+
 }  // namespace
 
-void TForm1::Create() {
-  CreateForm(L"Manage system restore", kClientWidth, kClientHeight, nullptr,
-             WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, kCream);
-  SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+void TFormMess::Create(HWND owner) {
+  CreateForm(L"Message", 320, 66, owner, kDialog, kCream);
+  AddControls(kMessage);
+  OnTop(hwnd());
 }
 
-void TForm1::FormCloseRequested() { DestroyWindow(hwnd()); }
+void TFormMess::SetMessage(const std::wstring& text) {
+  SetText(Ctl(L"Label1"), text);
+  UpdateWindow(hwnd());
+}
+
+TForm1::TForm1(const TesselSources& s, TFormMess& message)
+    : Form(s.dialogs, L"TForm1"),
+      dialogs_(s.dialogs),
+      restore_(s.restore),
+      privileges_(s.privileges),
+      windowsMajor_(s.windowsMajor),
+      arguments_(s.arguments),
+      message_(message) {}
+
+void TForm1::Create() {
+  CreateForm(L"Manage system restore", 260, 194, nullptr, kDialog, kCream);
+  AddControls(kButtons);
+  OnTop(hwnd());
+  OnClick(L"ButtonClean", [this] { ButtonCleanClick(); });
+  OnClick(L"ButtonCreate", [this] { ButtonCreateClick(); });
+  OnClick(L"ButtonDisable", [this] { ButtonDisableClick(); });
+  OnClick(L"ButtonEnable", [this] { ButtonEnableClick(); });
+  OnClick(L"ButtonQuit", [this] { ButtonQuitClick(); });
+}
+
+void TForm1::Start() {
+  Guarded([this] { FormShow(); });
+  if (!ending_ && hwnd()) ShowWindow(hwnd(), SW_SHOW);
+}
+
+void TForm1::FormShow() {
+  mode_.clear();
+  if (!privileges_.Enable(L"SeDebugPrivilege"))
+    Box(L"Couldn't enable Debug-Privilege!", L"No Debug-Privilege", mb::kIconWarning);
+  // Without it nothing runs; the error box says why and the buttons stay.
+  privileges_.SetOrRaise(L"SeRestorePrivilege", true);
+  if (!arguments_.empty()) {
+    const TesselCommand command = ReadTesselCommand(arguments_);
+    mode_ = command.mode;
+    drive_ = command.drive;
+  }
+  if (mode_ == kModeClear) {
+    if (Trim(drive_).empty()) drive_ = kDefaultDrive;
+    if (windowsMajor_ < 6)
+      ButtonDisableClick();
+    else
+      ButtonCleanClick();
+  } else if (mode_ == kModeNew) {
+    ButtonCreateClick();
+  }
+}
+
+void TForm1::Box(const wchar_t* text, const wchar_t* caption, unsigned icon) {
+  dialogs_.ShowMessageBox(text, caption, kBoxFlags | icon);
+}
+
+bool TForm1::AskDrive(const wchar_t* title, std::wstring& drive) {
+  if (!Trim(drive_).empty()) {
+    drive = drive_;
+    return true;
+  }
+  drive = kDefaultDrive;
+  if (!dialogs_.InputQuery(title, L"Enter drive", drive)) return false;
+  if (Trim(drive).empty()) drive = kDefaultDrive;
+  return true;
+}
+
+void TForm1::ButtonCreateClick() {
+  std::mt19937 random(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+  std::wstring description = L"Restore Point" + std::to_wstring(std::uniform_int_distribution<int>(0, 9)(random));
+  if (dialogs_.InputQuery(L"Set system restore point", L"Enter description", description)) {
+    // Should WMI fail, the error box shows why and the window stays for
+    // another try; the message and the cursor go in any case.
+    struct HideAtEnd {
+      TFormMess& message;
+      ~HideAtEnd() { message.Hide(); }
+    } hide{message_};
+    const WaitCursor wait;
+    message_.SetMessage(L"Creasting restore point. Pls wait...");
+    message_.Show();
+    if (restore_.CreateRestorePoint(RestorePointDescription(description), kApplicationInstall, kBeginSystemChange) == 0)
+      Box(L"Restore point sucessfully created.", L"System Restore", mb::kIconInformation);
+    else
+      Box(L"Restore point creation failed!", L"System Restore", mb::kIconError);
+  }
+  ButtonQuitClick();
+}
+
+void TForm1::ButtonDisableClick() {
+  std::wstring drive;
+  if (!AskDrive(L"Disable system restore of drive?", drive)) return;
+  const long disabled = restore_.Disable(drive);
+  if (mode_ != kModeClear) {
+    if (disabled == 0)
+      Box(L"System restore disabled.", L"System Restore", mb::kIconInformation);
+    else
+      Box(L"Disabling system restore failed!", L"System Restore", mb::kIconError);
+    return;
+  }
+  app::ProcessMessages();
+  restore_.Pause(1000);
+  if (restore_.Enable(drive_) == 0)
+    Box(L"Cleaning system restore finished.", L"System Restore", mb::kIconInformation);
+  else
+    Box(L"Enabling system restore failed!", L"System Restore", mb::kIconError);
+  restore_.Pause(500);
+  ButtonQuitClick();
+}
+
+void TForm1::ButtonEnableClick() {
+  std::wstring drive;
+  if (!AskDrive(L"Enable system restore of drive?", drive)) return;
+  const long enabled = restore_.Enable(drive);
+  if (mode_ != kModeClear) {
+    if (enabled == 0)
+      Box(L"System restore enabled.", L"System Restore", mb::kIconInformation);
+    else
+      Box(L"Enabling system restore failed!", L"System Restore", mb::kIconError);
+  }
+  if (!mode_.empty()) {
+    Box(L"Cleaning system restore finished.", L"SystemRestore", mb::kIconInformation);
+    ButtonQuitClick();
+  }
+}
+
+void TForm1::ButtonCleanClick() {
+  {
+    struct HideAtEnd {
+      TFormMess& message;
+      ~HideAtEnd() { message.Hide(); }
+    } hide{message_};
+    const WaitCursor wait;
+    message_.SetMessage(L"Cleaning system restore. Pls wait...");
+    message_.Show();
+    app::ProcessMessages();
+    ClearRestorePoints(restore_);
+    message_.SetMessage(L"Cleaning system restore done.");
+    restore_.Pause(400);
+  }
+}
+
+// Ends Tessel: the window closes once the current message is done.
+void TForm1::ButtonQuitClick() {
+  ending_ = true;
+  if (hwnd()) PostMessageW(hwnd(), WM_CLOSE, 0, 0);
+}
+
+void TForm1::FormCloseRequested() {
+  ending_ = true;
+  message_.Hide();
+  DestroyWindow(hwnd());
+}
 
 LRESULT TForm1::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
+  if (msg == WM_DESTROY && endsProgram) PostQuitMessage(0);
   return Form::OnMessage(msg, wp, lp);
 }
 

@@ -1,17 +1,74 @@
-// TForm1: Tessel's window. Closing it ends the program.
+// Tessel's windows: TForm1 with one button per action (closing it ends the
+// program) and TFormMess, the message shown while an action runs.
 #pragma once
+#include <string>
+#include <vector>
+
+#include "restore/restore_point.h"
 #include "win/form.h"
+#include "win/privileges.h"
 
 namespace corvel {
 
+class TFormMess : public Form {
+ public:
+  explicit TFormMess(Dialogs& dialogs) : Form(dialogs, L"TFormMess") {}
+  void Create(HWND owner);
+  // Label1's text, drawn at once; Show() shows the window.
+  void SetMessage(const std::wstring& text);
+  std::wstring Message() const { return GetText(Ctl(L"Label1")); }
+  void Hide() { ShowWindow(hwnd(), SW_HIDE); }
+};
+
+// What Tessel works through, built once in its main; tests hand in their own.
+struct TesselSources {
+  Dialogs& dialogs;
+  RestorePort& restore;
+  ProcessPrivileges& privileges;
+  unsigned windowsMajor;  // as the system reports it
+  std::vector<std::wstring> arguments;  // the command line without the program
+};
+
 class TForm1 : public Form {
  public:
-  explicit TForm1(Dialogs& dialogs) : Form(dialogs, L"TForm1") {}
+  TForm1(const TesselSources& sources, TFormMess& message);
   void Create();
+  // The show step, then the window on the screen, unless an action the
+  // command line started has ended Tessel already.
+  void Start();
+  // Closing the window ends the program's message loop (Tessel's main sets it).
+  bool endsProgram = false;
+  // An action or the Quit button has ended Tessel: the window closes.
+  bool Ending() const { return ending_; }
+  const std::wstring& Mode() const { return mode_; }
+  const std::wstring& Drive() const { return drive_; }
+
+  // Handlers of the design.
+  void ButtonCreateClick();
+  void ButtonDisableClick();
+  void ButtonEnableClick();
+  void ButtonCleanClick();
+  void ButtonQuitClick();
 
  protected:
-  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+  void FormShow() override;
   void FormCloseRequested() override;
+  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  // The message boxes: on top of everything, owned by this window.
+  void Box(const wchar_t* text, const wchar_t* caption, unsigned icon);
+  // The program's drive, or the one the user enters; false on Cancel.
+  bool AskDrive(const wchar_t* title, std::wstring& drive);
+
+  Dialogs& dialogs_;
+  RestorePort& restore_;
+  ProcessPrivileges& privileges_;
+  unsigned windowsMajor_;
+  std::vector<std::wstring> arguments_;
+  TFormMess& message_;
+  std::wstring mode_, drive_;
+  bool ending_ = false;
 };
 
 }  // namespace corvel

@@ -77,6 +77,8 @@ void ControlPage::Bind() {
   form().OnClick(L"SpeedButton25", [this] { ButtonClResetClick(); });
   form().OnClick(L"SpeedButton3", [this] { BitBtn2Click(); });
   form().OnClick(L"SpeedButton29", [this] { BitBtn38Click(); });
+  form().OnClick(L"SpeedButton32", [this] { SpeedButton32Click(); });
+  form().OnClick(L"SpeedButton33", [this] { BtnStartResClick(); });
 }
 
 void ControlPage::SpeedButton6Click() {
@@ -111,5 +113,11 @@ void ControlPage::BitBtn38Click() {
   else
     ops_.ShellOpen(target.file, target.parameters);
 }
+
+// Tessel from the program's own folder, elevated; a start that fails is not
+// reported.
+void ControlPage::SpeedButton32Click() { ops_.RunElevated(ProgramFolder() + L"Tessel.exe", L"new"); }
+
+void ControlPage::BtnStartResClick() { ops_.RunElevated(ProgramFolder() + L"Tessel.exe", L""); }
 
 }  // namespace corvel

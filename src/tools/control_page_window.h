@@ -30,6 +30,8 @@ class ControlPage : public TabPage {
   void ButtonClResetClick();  // "Reboot   "
   void BitBtn2Click();        // "Clear Recycle Bin"
   void BitBtn38Click();       // "Windows Update"
+  void SpeedButton32Click();  // "Set Restore Point"
+  void BtnStartResClick();    // "Enable/Disable Sytem Restore"
 
  private:
   // The question, then ExitWindowsEx; its error box when Windows refuses.

@@ -50,5 +50,24 @@ TEST_F(MainWindow, ControlPageHoldsEveryToolButton) {
   Close();
 }
 
+// Tessel from the program's own folder, elevated: "new" for a restore
+// point, nothing for its window; a start that fails says nothing.
+TEST_F(MainWindow, RestorePointButtonsStartTessel) {
+  Start();
+  const std::wstring tessel = ProgramFolder() + L"Tessel.exe";
+  struct Case { const wchar_t* button; const wchar_t* parameters; std::uintptr_t result; };
+  const Case cases[] = {{L"SpeedButton32", L"new", 42}, {L"SpeedButton33", L"", 42},
+                        {L"SpeedButton32", L"new", 5}, {L"SpeedButton33", L"", 0}};
+  for (const Case& c : cases) {
+    shell.calls.clear();
+    shell.results = {c.result};
+    Click(main->Ctl(c.button));
+    ASSERT_EQ(shell.calls.size(), 1u) << Narrow(c.button);
+    EXPECT_EQ(shell.calls[0], (ShellCall{L"runas", tessel, c.parameters, 1}));
+  }
+  EXPECT_TRUE(dialogs.calls.empty());
+  Close();
+}
+
 }  // namespace
 }  // namespace corvel
