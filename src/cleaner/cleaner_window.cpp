@@ -240,12 +240,17 @@ void TFormCleaner::BitBtn3Click() {
   app::ProcessMessages();
 }
 
+// Both are created with the main window as their owner; shown from here they
+// are this window's, so closing them comes back here with the main window
+// still waiting.
 void TFormCleaner::ToolButton7Click() {
+  options_.SetOwner(hwnd());
   options_.listFile = listFile_;
   ShowInLanguage(options_, language);
 }
 
 void TFormCleaner::BtnLogClick() {
+  logWindow_.SetOwner(hwnd());
   logWindow_.language = language;
   logWindow_.SetLines(log_);
   logWindow_.ShowModal();

@@ -456,6 +456,8 @@ void Form::DispatchDrop(HDROP drop) {
 
 void Form::CentreOnOwner() { CentreOn(hwnd(), GetWindow(hwnd(), GW_OWNER)); }
 
+void Form::SetOwner(HWND owner) { SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner)); }
+
 void Form::Show() {
   // A show step that fails stops there; the window still appears.
   Guarded([this] { FormShow(); });

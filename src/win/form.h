@@ -160,6 +160,10 @@ class Form : public Window {
   bool TimerRunning(UINT_PTR id) const;
 
   void CentreOnOwner();         // in the middle of its owner window, if it has one
+  // Makes `owner` the window's owner: a modal showing disables that window
+  // and hands the activation back to it (a tool window opened from another
+  // tool window, not from the one that was its owner at start).
+  void SetOwner(HWND owner);
   void Show();                  // shows it (the show hook runs first)
   int ShowModal();              // shows it modally; returns the modal result
   void EndModal(int result);    // ends the modal showing with a result

@@ -1,6 +1,7 @@
 // Drives the real corvel.exe from a separate process: starts it, walks every
-// page, switches the language, opens the About box, closes the program and
-// reads the settings file it saved, then starts it again with that file.
+// page, previews and runs the cleaner over a rule list it writes, switches
+// the language, opens the About box, closes the program and reads the
+// settings file it saved, then starts it again with that file.
 //   gui_driver.exe <path of corvel.exe> <folder for screenshots> [--dpi N]
 // With --dpi the prefix runs at N DPI (the harness sets it): the window must
 // come out scaled from its 96-DPI design, and the screenshots show it so.
@@ -559,6 +560,132 @@ void RemoveSettingsFile(const std::wstring& path, Report& report) {
                L"no settings file before the first start", path);
 }
 
+// ---- the cleaner ----
+
+// The harness's prefix: no drive to the host's root, the sandbox and the
+// screenshots as drives of their own. A cleaning pass (the built-in rules
+// reach the prefix's Temp and Windows folders) runs nowhere else.
+bool InHarnessPrefix() {
+  return GetDriveTypeW(L"Z:\\") == DRIVE_NO_ROOT_DIR && GetDriveTypeW(L"S:\\") != DRIVE_NO_ROOT_DIR &&
+         GetDriveTypeW(L"T:\\") != DRIVE_NO_ROOT_DIR;
+}
+
+bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size();
+  CloseHandle(file);
+  return ok;
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The value label that follows a caption label in the window (the design's
+// pairs are made one after the other).
+std::wstring ValueAfter(HWND window, const std::vector<std::wstring>& captions) {
+  const auto statics = DescendantsOfClass(window, L"Static");
+  for (std::size_t i = 0; i + 1 < statics.size(); ++i)
+    if (std::find(captions.begin(), captions.end(), TextOf(statics[i])) != captions.end()) return TextOf(statics[i + 1]);
+  return L"(no label)";
+}
+
+// The log window the cleaner opens: its text, and closed again.
+std::wstring LogWindowText(Corvel& corvel, const std::wstring& shot, Report& report, const std::wstring& what) {
+  HWND log = nullptr;
+  WaitUntil([&] { return (log = FindVisibleWindowOfProcess(corvel.process.Id(), L"TFormLog")) != nullptr; }, 60000);
+  if (!report.Check(log != nullptr, what + L": the log window (TFormLog) opens")) return {};
+  Settle(corvel.process.Handle(), log, kSettleTimeoutMs);
+  const auto edits = DescendantsOfClass(log, L"Edit");
+  const std::wstring text = edits.empty() ? L"" : TextOf(edits.front());
+  CheckScreenshot(log, shot, report);
+  PostMessageW(log, WM_CLOSE, 0, 0);
+  WaitUntil([&] { return !IsWindowVisible(log); }, kClickTimeoutMs);
+  return text;
+}
+
+// Control page, "Cleaner": a preview and then a pass over a rule list the
+// driver writes, naming *.tmp in a folder it makes on the sandbox drive.
+// The preview lists the files and deletes nothing; the pass shows its
+// figures, its log lists the deleted files, and what no rule names stays.
+void CheckCleaner(Corvel& corvel, const std::wstring& artifacts, Report& report) {
+  if (!report.Check(InHarnessPrefix(), L"the cleaner runs only in the harness's prefix (no Z:, with S: and T:)")) return;
+  const std::wstring root = L"S:\\gui-cleaner-" + std::to_wstring(GetCurrentProcessId());
+  const std::vector<std::wstring> named = {root + L"\\a.tmp", root + L"\\b.TMP", root + L"\\sub\\c.tmp"};
+  const std::vector<std::wstring> kept = {root + L"\\keep.txt", root + L"\\sub\\keep.log"};
+  CreateDirectoryW(root.c_str(), nullptr);
+  CreateDirectoryW((root + L"\\sub").c_str(), nullptr);
+  for (const auto& f : named) WriteWholeFile(f, std::string(1000, 'x'));
+  for (const auto& f : kept) WriteWholeFile(f, "keep");
+  wchar_t common[MAX_PATH] = L"C:\\ProgramData";
+  SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, common);
+  const std::wstring listFolder = JoinPath(common, L"lgxdata"), listFile = JoinPath(listFolder, L"cleaner.lst");
+  std::string previousList;
+  const bool hadList = ReadWholeFile(listFile, &previousList);
+  CreateDirectoryW(listFolder.c_str(), nullptr);
+  report.Check(WriteWholeFile(listFile, "\xEF\xBB\xBF" + Utf8(root + L"\\*.tmp /u\r\n")), L"the rule list " + listFile + L" is written");
+
+  SelectPageAndWait(corvel, kControlPage);
+  HWND button = FindDescendant(PageWindow(corvel.main, kControlPage), L"Button", L"Cleaner");
+  HWND cleaner = nullptr;
+  if (report.Check(button != nullptr, L"Control page has the \"Cleaner\" button")) {
+    ClickButton(button);
+    WaitUntil([&] { return (cleaner = FindVisibleWindowOfProcess(corvel.process.Id(), L"TFormCleaner")) != nullptr; }, 10000);
+  }
+  if (report.Check(cleaner != nullptr, L"the cleaner (TFormCleaner) opens")) {
+    Settle(corvel.process.Handle(), cleaner, kSettleTimeoutMs);
+    NoMessageBoxShown(corvel, report, L"on opening the cleaner");
+    const auto bars = DescendantsOfClass(cleaner, L"ToolbarWindow32");
+    HWND bar = bars.empty() ? nullptr : bars.front();
+    const std::vector<std::wstring> filesCaption = {L"Files deleted:", L"Gel\u00f6schte Dateien"};
+    const std::vector<std::wstring> bytesCaption = {L"Bytes deleted:", L"Bytes gel\u00f6scht"};
+
+    // The preview (the second button): its log in the log window, nothing deleted.
+    report.Check(bar && ClickToolButton(corvel.process.Handle(), bar, 1), L"the cleaner's preview button is clicked");
+    const std::wstring preview = LogWindowText(corvel, JoinPath(artifacts, L"cleaner-preview-log.png"), report, L"preview");
+    for (const auto& f : named) {
+      const bool listed = preview.find(L"Would delete: " + f) != std::wstring::npos ||
+                          preview.find(L"W\u00fcrde l\u00f6schen: " + f) != std::wstring::npos;
+      report.Check(listed && Exists(f), L"the preview lists " + f + L" and leaves it");
+    }
+    NoMessageBoxShown(corvel, report, L"after the preview");
+
+    // The pass (the first button).
+    report.Check(bar && ClickToolButton(corvel.process.Handle(), bar, 0), L"the cleaner's delete button is clicked");
+    const bool done = WaitUntil([&] { return !Exists(named[0]) && AnswersMessages(cleaner, 250) &&
+                                             ValueAfter(cleaner, filesCaption) != L"0"; }, 120000);
+    report.Check(done, L"the pass ends");
+    NoMessageBoxShown(corvel, report, L"after the pass");
+    const std::wstring files = ValueAfter(cleaner, filesCaption), bytes = ValueAfter(cleaner, bytesCaption);
+    report.Check(_wtoi(files.c_str()) >= 3, L"the files deleted are shown (at least the driver's three)", Quoted(files));
+    report.Check(bytes.ends_with(L" Kb") || bytes.ends_with(L" MB"), L"the bytes deleted are shown", Quoted(bytes));
+    CheckScreenshot(cleaner, JoinPath(artifacts, L"cleaner.png"), report);
+    for (const auto& f : named) report.Check(!Exists(f), L"the pass deleted " + f);
+    for (const auto& f : kept) report.Check(Exists(f), L"the pass left " + f + L", which no rule names");
+
+    // The log (the sixth button).
+    report.Check(bar && ClickToolButton(corvel.process.Handle(), bar, 5), L"the cleaner's log button is clicked");
+    const std::wstring log = LogWindowText(corvel, JoinPath(artifacts, L"cleaner-log.png"), report, L"log");
+    for (const auto& f : named)
+      report.Check(log.find(L"Deleted: " + f) != std::wstring::npos, L"the log lists \"Deleted: " + f + L"\"");
+    for (const auto& f : kept) report.Check(log.find(f) == std::wstring::npos, L"the log does not name " + f);
+
+    PostMessageW(cleaner, WM_CLOSE, 0, 0);
+    report.Check(WaitUntil([&] { return !IsWindowVisible(cleaner); }, kClickTimeoutMs), L"the cleaner closes");
+    Settle(corvel.process.Handle(), corvel.main, kSettleTimeoutMs);
+    NoMessageBoxShown(corvel, report, L"after closing the cleaner");
+  }
+  // What the driver made goes; the rule list is as it was.
+  for (const auto& f : kept) DeleteFileW(f.c_str());
+  for (const auto& f : named) DeleteFileW(f.c_str());
+  RemoveDirectoryW((root + L"\\sub").c_str());
+  RemoveDirectoryW(root.c_str());
+  if (hadList)
+    WriteWholeFile(listFile, previousList);
+  else
+    DeleteFileW(listFile.c_str());
+}
+
 // Ends a stuck run: kills corvel so that nothing is left behind, then the driver.
 void StartWatchdog() {
   std::thread([] {
@@ -593,6 +720,7 @@ int Run(const std::wstring& exe, const std::wstring& artifacts) {
       CheckEveryPage(corvel, artifacts, report);
       CheckToolPages(corvel, report);
       CheckFoldersStopwatchAndUsers(corvel, report);
+      CheckCleaner(corvel, artifacts, report);
       if (TabSelection(corvel.tab) != kMiscPage) SelectPageAndWait(corvel, kMiscPage);
       // Without settings corvel speaks the Windows display language.
       const bool english = LanguageOfDisplay(GetUserDefaultUILanguage()).English();

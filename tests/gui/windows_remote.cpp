@@ -201,6 +201,23 @@ std::optional<std::vector<std::wstring>> ReadTabCaptions(HANDLE process, HWND ta
   return captions;
 }
 
+bool ClickToolButton(HANDLE process, HWND toolBar, int index) {
+  try {
+    const RemoteBuffer remote(process, sizeof(TBBUTTON));
+    DWORD_PTR ok = 0;
+    if (!SendMessageTimeoutW(toolBar, TB_GETBUTTON, index, reinterpret_cast<LPARAM>(remote.Address()), SMTO_ABORTIFHUNG,
+                             kSendTimeoutMs, &ok) ||
+        !ok)
+      return false;
+    const auto button = remote.ReadValue<TBBUTTON>(0);
+    return PostMessageW(GetParent(toolBar), WM_COMMAND, MAKEWPARAM(button.idCommand, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(toolBar)) != FALSE;
+  } catch (const Error& e) {
+    std::fwprintf(stderr, L"reading the tool button: %ls\n", e.text().c_str());
+    return false;
+  }
+}
+
 std::optional<std::vector<std::wstring>> ReadListViewColumn(HANDLE process, HWND list, int column) {
   DWORD_PTR count = 0;
   if (!SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &count)) return std::nullopt;

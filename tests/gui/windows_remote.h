@@ -74,6 +74,10 @@ int TabSelection(HWND tab);
 // The texts of one column of a report list view in another process, row by
 // row; nothing when it does not answer.
 std::optional<std::vector<std::wstring>> ReadListViewColumn(HANDLE process, HWND list, int column);
+// Clicks the button at `index` (separators counted) of a tool bar in another
+// process, as a click on it would: its command, read with TB_GETBUTTON
+// through a RemoteBuffer, posted to the bar's parent.
+bool ClickToolButton(HANDLE process, HWND toolBar, int index);
 // Selects a tab as a click would: the parent gets TCN_SELCHANGING and
 // TCN_SELCHANGE. Does not wait for the page change to finish.
 bool SelectTab(HWND tab, int index);

@@ -537,15 +537,28 @@ TEST_F(CleanerButton, EmptiesTheRecycleBinOnlyAfterAPass) {
   SelectPage(TFormSysInfo::kControl);
   for (bool pass : {false, true, false}) {
     Language shown;
+    bool logOverCleaner = false, backToCleaner = false;
     AnswerForm::When(L"TFormCleaner", [&](Form& form) {
       auto& cleaner = static_cast<TFormCleaner&>(form);
       shown = cleaner.language;
       if (pass) cleaner.ButtonRunClick();
+      // The log from the cleaner: over it, and back to it with the main window still waiting.
+      AnswerForm::When(L"TFormLog", [&](Form& log) {
+        logOverCleaner = !IsWindowEnabled(cleaner.hwnd()) && !IsWindowEnabled(main->hwnd()) &&
+                         GetWindow(log.hwnd(), GW_OWNER) == cleaner.hwnd();
+        PostMessageW(log.hwnd(), WM_CLOSE, 0, 0);
+      });
+      cleaner.BtnLogClick();
+      backToCleaner = IsWindowEnabled(cleaner.hwnd()) && !IsWindowEnabled(main->hwnd()) &&
+                      GetActiveWindow() == cleaner.hwnd();
       PostMessageW(form.hwnd(), WM_CLOSE, 0, 0);
     });
     actions.calls.clear();
     Click(main->Ctl(L"SpeedButton4"));
     EXPECT_EQ(shown.Stored(), main->UiLanguage().Stored());
+    EXPECT_TRUE(logOverCleaner);
+    EXPECT_TRUE(backToCleaner);
+    EXPECT_TRUE(IsWindowEnabled(main->hwnd()));
     EXPECT_EQ(actions.calls, pass ? Lines{L"EmptyRecycleBin"} : Lines{}) << pass;
   }
   Close();

@@ -26,7 +26,9 @@ class AnswerForm {
     HWND window = FindWindowW(className_.c_str(), nullptr);
     if (!window || !IsWindowVisible(window)) return;
     KillTimer(nullptr, id);
-    if (auto* form = dynamic_cast<Form*>(Window::FromHwnd(window))) answer_(*form);
+    // Taken out first: the answer may wait for another form with When.
+    const auto answer = std::move(answer_);
+    if (auto* form = dynamic_cast<Form*>(Window::FromHwnd(window))) answer(*form);
   }
   static inline std::wstring className_;
   static inline std::function<void(Form&)> answer_;
