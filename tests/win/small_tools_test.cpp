@@ -76,7 +76,8 @@ TEST_F(SmallToolsTest, CommandPromptFolderAndParameters) {
     EXPECT_EQ(shell.calls[0], (ShellCall{L"runas", L"cmd.exe", c.parameters, SW_SHOWNORMAL}));
     EXPECT_EQ(CurrentFolder(), c.current);
   }
-  SetCurrentDirectoryW(startFolder.c_str());  // the test folder can go only when it is not the current one
+  // Out of the folder before it goes.
+  SetCurrentDirectoryW(startFolder.c_str());
   EXPECT_TRUE(dialogs.calls.empty());
 
   shell.calls.clear();
