@@ -13,13 +13,14 @@
 #include "win/files.h"
 #include "win/folders.h"
 #include "win/locale.h"
+#include "win/pictures.h"
 
 namespace corvel {
 
 namespace {
 
 constexpr int kClientWidth = 500, kClientHeight = 290;
-constexpr RECT kToolButton{0, 0, 54, 27};
+constexpr RECT kToolButton{0, 0, 33, 32};  // around a 25 x 25 picture
 constexpr int kIndent = 55, kIndentWithoutRestore = 75;
 constexpr COLORREF kNavy = RGB(0, 0, 128);
 constexpr DWORD kPaintEveryMs = 40;
@@ -27,17 +28,17 @@ constexpr DWORD kPaintEveryMs = 40;
 constexpr RECT Caption(int row) { return {28, 90 + row * 22, 180, 14}; }
 constexpr RECT Value(int row) { return {220, 90 + row * 22, 250, 14}; }
 
-// Tool buttons left to right; their captions stand in for the pictures.
+// Tool buttons left to right, each with its picture of the strip below.
 const ControlSpec kControls[] = {
-    {Kind::ToolBar, L"ToolBar1", nullptr, {0, 0, kClientWidth, 31}},
-    {Kind::ToolButton, L"ToolButton1", L"Clean", kToolButton, 0, L"Delete files"},
-    {Kind::ToolButton, L"ToolButtonPreview", L"Preview", kToolButton, 0, L"Show what would be deleted"},
-    {Kind::ToolButton, L"ToolButton2", L"Cleanmgr", kToolButton, 0, L"Use Windows Cleanmanager"},
-    {Kind::ToolButton, L"ToolButton7", L"Options", kToolButton, 0, L"Options"},
-    {Kind::ToolButton, L"ToolButton3", L"Restore", kToolButton, 0, L"Clear System Restore"},
-    {Kind::ToolButton, L"ToolButton4", L"Log", kToolButton, 0, L"Show Log File"},
-    {Kind::ToolButton, L"ToolButton8", L"Help", kToolButton, 0, L"Help"},
-    {Kind::ToolButton, L"ToolButton6", L"Quit", kToolButton, 0, L"Quit"},
+    {Kind::ToolBar, L"ToolBar1", nullptr, {0, 0, kClientWidth, 36}},
+    {Kind::ToolButton, L"ToolButton1", L"Clean", kToolButton, 0, L"Delete files", 0},
+    {Kind::ToolButton, L"ToolButtonPreview", L"Preview", kToolButton, 0, L"Show what would be deleted", 1},
+    {Kind::ToolButton, L"ToolButton2", L"Cleanmgr", kToolButton, 0, L"Use Windows Cleanmanager", 2},
+    {Kind::ToolButton, L"ToolButton7", L"Options", kToolButton, 0, L"Options", 3},
+    {Kind::ToolButton, L"ToolButton3", L"Restore", kToolButton, 0, L"Clear System Restore", 4},
+    {Kind::ToolButton, L"ToolButton4", L"Log", kToolButton, 0, L"Show Log File", 5},
+    {Kind::ToolButton, L"ToolButton8", L"Help", kToolButton, 0, L"Help", 6},
+    {Kind::ToolButton, L"ToolButton6", L"Quit", kToolButton, 0, L"Quit", 7},
     {Kind::Caption, L"Label1", L"Remove redundant files ...", {12, 40, 476, 30}},
     {Kind::GroupBox, L"Panel1", L"", {12, 74, 476, 128}},
     {Kind::Caption, L"Label3", L"Files deleted:", Caption(0)},
@@ -97,6 +98,8 @@ TFormCleaner::TFormCleaner(const CleanerSources& s)
 void TFormCleaner::Create(HWND owner) {
   CreateForm(L"Scourix", kClientWidth, kClientHeight, owner, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
   AddControls(kControls);
+  SetToolImages(L"ToolBar1", PictureStrip({Picture::Clean, Picture::Preview, Picture::DiskCleanup, Picture::Options,
+                                           Picture::RestoreClear, Picture::Log, Picture::Help, Picture::Quit}));
   SetCtlColours(L"Label1", kNavy);
   HWND progress = Ctl(L"Progress2");
   SetWindowLongPtrW(progress, GWL_STYLE, GetWindowLongPtrW(progress, GWL_STYLE) | PBS_SMOOTH);
