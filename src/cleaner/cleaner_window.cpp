@@ -83,7 +83,6 @@ constexpr Bilingual kDebugPrivilege{L"Kann Debug-Privilege nicht einschalten!", 
 
 TFormCleaner::TFormCleaner(const CleanerSources& s)
     : TwoLanguageForm(s.dialogs, L"TFormCleaner"),
-      dialogs_(s.dialogs),
       ops_(s.ops),
       help_(s.help),
       codePage_(s.codePage),
@@ -124,25 +123,29 @@ void TFormCleaner::Click(const wchar_t* name, void (TFormCleaner::*handler)()) {
   });
 }
 
+// The count is written at every rule line and otherwise at most every few
+// dozen milliseconds, with the paint: under Wine each new label text is a
+// call to the window server, which for every file cost a third of the
+// engine's own time.
 CleanerView TFormCleaner::View() {
   CleanerView view;
   view.progress = [this](int position, int maximum) {
     ProgressBar bar(Ctl(L"Progress2"));
     if (bar.Maximum() != maximum) bar.SetRange(0, maximum);
     bar.SetPosition(position);
-    Paint(true);
+    ShowCount();
   };
   view.filesChanged = [this](std::int32_t files) {
-    SetText(Ctl(L"LabelFiles"), IntToStr(files));
-    Paint(false);
+    count_ = files;
+    if (GetTickCount64() - lastPaint_ >= kPaintEveryMs) ShowCount();
   };
   return view;
 }
 
-void TFormCleaner::Paint(bool now) {
-  const std::uint64_t tick = GetTickCount64();
-  if (!now && tick - lastPaint_ < kPaintEveryMs) return;
-  lastPaint_ = tick;
+void TFormCleaner::ShowCount() {
+  if (count_ != shownCount_) SetText(Ctl(L"LabelFiles"), IntToStr(count_));
+  shownCount_ = count_;
+  lastPaint_ = GetTickCount64();
   app::ProcessPaint();
 }
 
@@ -155,7 +158,7 @@ void TFormCleaner::FormShow() {
   // A token without the privilege: the error box, and the window works on.
   privileges_.SetOrRaise(L"SeSecurityPrivilege", true);
   if (!privileges_.Enable(L"SeDebugPrivilege"))
-    dialogs_.ShowMessageBox(kDebugPrivilege.In(language), L"Corvel", mb::kIconWarning | mb::kOk);
+    dialogs().ShowMessageBox(kDebugPrivilege.In(language), L"Corvel", mb::kIconWarning | mb::kOk);
   // Windows 6.0 exactly: read as "6 or later with a minor number of 0", the
   // rule would take the button from Windows 10 and 11 (10.0) as well.
   const WindowsVersion version = system_.Version();
@@ -192,11 +195,12 @@ void TFormCleaner::RunPass(CleanerEngine& engine, CleanerPlatform& platform, con
       RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
   } finish{*this, engine, deletedAs};
+  count_ = shownCount_ = 0;
   SetCtlText(L"LabelFiles", L"0");
   SetCtlText(L"LabelBytes", L"0");
   SetCtlText(L"Label1", busy.In(language));
   const WaitCursor wait;
-  Paint(true);
+  ShowCount();
   const std::vector<std::wstring> listLines = ListLines();
   const bool updateBackups = CtlChecked(L"CheckBox2"), prefetch = CtlChecked(L"CheckBox1");
   const auto builtIns = [&] { return system_.BuiltInRules(updateBackups, prefetch); };
@@ -227,7 +231,8 @@ void TFormCleaner::BitBtn1Click() {
     while (system_.IsProcessRunning(L"Tessel.exe") && system_.TickMs() - start <= 3000) system_.Sleep(20);
   }
   const std::uint64_t after = system_.FreeBytesOfCurrentDrive();
-  if (const auto gain = RestoreGainText(static_cast<std::int64_t>(after) - static_cast<std::int64_t>(before))) SetCtlText(L"Label6", *gain);
+  const auto gain = RestoreGainText(static_cast<std::int64_t>(after) - static_cast<std::int64_t>(before));
+  if (gain) SetCtlText(L"Label6", *gain);
 }
 
 void TFormCleaner::BitBtn3Click() {

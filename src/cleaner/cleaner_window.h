@@ -76,12 +76,10 @@ class TFormCleaner : public TwoLanguageForm {
   std::vector<std::wstring> ListLines() const;
   void ShowTotals(const CleaningResult& result);
   CleanerView View();
-  // Lets the window paint while a pass runs: at once, or at most every few
-  // dozen milliseconds for the per-file count.
-  void Paint(bool now);
+  // The pass's file count on its label, and the window painted.
+  void ShowCount();
   void Click(const wchar_t* name, void (TFormCleaner::*handler)());
 
-  Dialogs& dialogs_;
   ShellOps& ops_;
   ApplicationHelp& help_;
   const CodePage& codePage_;
@@ -97,6 +95,7 @@ class TFormCleaner : public TwoLanguageForm {
   std::vector<std::wstring> log_;
   bool running_ = false;
   bool passRan_ = false;
+  std::int32_t count_ = 0, shownCount_ = 0;  // the pass's file count, and as shown
   std::uint64_t lastPaint_ = 0;
 };
 

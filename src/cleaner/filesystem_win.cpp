@@ -70,8 +70,11 @@ struct NetworkOpenInfo {  // FILE_NETWORK_OPEN_INFORMATION
   ULONG attributes;
 };
 
+using Calls = Win32FileSystem::SystemCalls;
+
 // `name` in the folder `parent`, the name itself when it is a link.
-NTSTATUS OpenIn(HANDLE parent, const std::wstring& name, ACCESS_MASK access, bool folder, UniqueHandle& out) {
+NTSTATUS OpenIn(HANDLE parent, const std::wstring& name, ACCESS_MASK access, bool folder, UniqueHandle& out,
+                Calls& calls) {
   const Native& nt = NativeFunctions();
   if (!nt.create || name.size() > 32767) return kAccessDenied;
   UNICODE_STRING text;
@@ -86,11 +89,14 @@ NTSTATUS OpenIn(HANDLE parent, const std::wstring& name, ACCESS_MASK access, boo
   const NTSTATUS status = nt.create(&h, access | SYNCHRONIZE, &attributes, &io, nullptr, 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN, options, nullptr, 0);
   out = UniqueHandle(status >= 0 ? h : nullptr);
+  ++calls.opens;
+  calls.closes += status >= 0;
   return status;
 }
 
-bool Query(HANDLE h, NetworkOpenInfo& info) {
+bool Query(HANDLE h, NetworkOpenInfo& info, Calls& calls) {
   const Native& nt = NativeFunctions();
+  ++calls.queries;
   IO_STATUS_BLOCK io{};
   return nt.query && nt.query(h, &io, &info, sizeof info, FileNetworkOpenInformation) >= 0;
 }
@@ -110,12 +116,14 @@ std::optional<double> LocalSerial(const LARGE_INTEGER& utc) {
   return date + clock;
 }
 
-bool Dispose(HANDLE h) {
+bool Dispose(HANDLE h, Calls& calls) {
+  ++calls.changes;
   FILE_DISPOSITION_INFO disposition{TRUE};
   return SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
-bool SetAttributes(HANDLE h, DWORD attributes) {
+bool SetAttributes(HANDLE h, DWORD attributes, Calls& calls) {
+  ++calls.changes;
   FILE_BASIC_INFO basic{};  // times of 0 stay as they are
   basic.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
   return SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic) != 0;
@@ -144,6 +152,7 @@ bool NamesBelow(const std::wstring& tree, const std::wstring& folder, std::vecto
 
 std::wstring Win32FileSystem::FullPath(const std::wstring& path) {
   if (path.empty() || path.starts_with(L"\\\\?\\")) return path;
+  calls_.paths += 2;
   const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
   if (!needed) return path;
   std::wstring full(needed, L'\0');
@@ -155,6 +164,7 @@ std::wstring Win32FileSystem::FullPath(const std::wstring& path) {
 
 FileSystem::Kind Win32FileSystem::Probe(const std::wstring& path) {
   if (path.empty() || path.find_first_of(L"*?") != std::wstring::npos) return Kind::Missing;
+  ++calls_.paths;
   const DWORD a = GetFileAttributesW(Literal(path).c_str());
   if (a == INVALID_FILE_ATTRIBUTES) return Kind::Missing;
   const bool folder = (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -176,6 +186,7 @@ Win32FileSystem::Reach Win32FileSystem::Enter(const std::wstring& tree, const st
     tree_ = tree;
     // The tree as the rule names it: a link there is followed.
     auto open = [&](DWORD access) {
+      ++calls_.opens;
       return UniqueHandle(CreateFileW(Literal(tree).c_str(), access | SYNCHRONIZE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -186,6 +197,8 @@ Win32FileSystem::Reach Win32FileSystem::Enter(const std::wstring& tree, const st
       root.handle = open(FILE_READ_ATTRIBUTES);
     }
     if (!root.handle.IsValid()) return IsMissing(GetLastError()) ? Reach::Missing : Reach::Denied;
+    ++calls_.closes;
+    ++calls_.queries;
     FILE_BASIC_INFO basic{};
     if (!GetFileInformationByHandleEx(root.handle.Get(), FileBasicInfo, &basic, sizeof basic)) return Reach::Denied;
     if (!(basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return Reach::Missing;
@@ -201,18 +214,18 @@ Win32FileSystem::Reach Win32FileSystem::Enter(const std::wstring& tree, const st
     // not delete is still walked, one we may not list still passed through.
     Opened next{names[i], {}, true, true};
     const ACCESS_MASK list = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
-    NTSTATUS status = OpenIn(chain_.back().handle.Get(), names[i], list | DELETE, true, next.handle);
+    NTSTATUS status = OpenIn(chain_.back().handle.Get(), names[i], list | DELETE, true, next.handle, calls_);
     if (status == kAccessDenied || status == kSharingViolation) {
       next.deletable = false;
-      status = OpenIn(chain_.back().handle.Get(), names[i], list, true, next.handle);
+      status = OpenIn(chain_.back().handle.Get(), names[i], list, true, next.handle, calls_);
     }
     if (status == kAccessDenied) {
       next.listable = false;
-      status = OpenIn(chain_.back().handle.Get(), names[i], FILE_READ_ATTRIBUTES, true, next.handle);
+      status = OpenIn(chain_.back().handle.Get(), names[i], FILE_READ_ATTRIBUTES, true, next.handle, calls_);
     }
     if (status < 0) return IsMissing(status) ? Reach::Missing : Reach::Denied;
     NetworkOpenInfo info{};
-    if (!Query(next.handle.Get(), info)) return Reach::Denied;
+    if (!Query(next.handle.Get(), info, calls_)) return Reach::Denied;
     // Below the tree a link is no folder: it is neither entered nor followed.
     if (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) return Reach::Missing;
     chain_.push_back(std::move(next));
@@ -231,6 +244,7 @@ FileSystem::Listing Win32FileSystem::List(const std::wstring& tree, const std::w
   if (!chain_.back().listable) return Listing::Denied;
   std::vector<unsigned char> buffer(64 * 1024);
   for (bool first = true;; first = false) {
+    ++calls_.listings;
     if (!GetFileInformationByHandleEx(chain_.back().handle.Get(), first ? FileFullDirectoryRestartInfo : FileFullDirectoryInfo,
                                       buffer.data(), static_cast<DWORD>(buffer.size())))
       // A listing that breaks off is no complete listing.
@@ -259,10 +273,10 @@ FileSystem::Outcome Win32FileSystem::RemoveFile(const std::wstring& tree, const 
   const std::wstring name = LastName(path);
   UniqueHandle file;
   bool canClear = true;  // may clear a read-only attribute through the handle
-  NTSTATUS status = OpenIn(parent, name, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, false, file);
+  NTSTATUS status = OpenIn(parent, name, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, false, file, calls_);
   if (status == kAccessDenied) {
     canClear = false;
-    status = OpenIn(parent, name, DELETE | FILE_READ_ATTRIBUTES, false, file);
+    status = OpenIn(parent, name, DELETE | FILE_READ_ATTRIBUTES, false, file, calls_);
   }
   if (status < 0) {
     if (IsMissing(status)) return Outcome::Missing;
@@ -271,26 +285,26 @@ FileSystem::Outcome Win32FileSystem::RemoveFile(const std::wstring& tree, const 
     if (status != kSharingViolation && status != kAccessDenied) return Outcome::Failed;
     UniqueHandle look;
     NetworkOpenInfo info{};
-    if (OpenIn(parent, name, FILE_READ_ATTRIBUTES, false, look) >= 0 && Query(look.Get(), info)) {
+    if (OpenIn(parent, name, FILE_READ_ATTRIBUTES, false, look, calls_) >= 0 && Query(look.Get(), info, calls_)) {
       if (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) return Outcome::Refused;
       if (!allow({LocalSerial(info.write), static_cast<std::uint64_t>(info.end.QuadPart), false})) return Outcome::Refused;
     }
     return Outcome::Failed;
   }
   NetworkOpenInfo info{};
-  if (!Query(file.Get(), info)) return Outcome::Failed;
+  if (!Query(file.Get(), info, calls_)) return Outcome::Failed;
   if (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) return Outcome::Refused;  // a link is no file of its own
   // A read-only file goes only when its attribute may be cleared.
   const bool deletable = canClear || !(info.attributes & FILE_ATTRIBUTE_READONLY);
   if (!allow({LocalSerial(info.write), static_cast<std::uint64_t>(info.end.QuadPart), deletable}))
     return Outcome::Refused;
-  if (Dispose(file.Get())) return Outcome::Done;  // gone when the handle closes
+  if (Dispose(file.Get(), calls_)) return Outcome::Done;  // gone when the handle closes
   // The second way: a read-only file is deleted once the attribute is
   // cleared, through the same handle; it is put back when that fails too.
   if (!canClear || !(info.attributes & FILE_ATTRIBUTE_READONLY)) return Outcome::Failed;
-  if (!SetAttributes(file.Get(), info.attributes & ~FILE_ATTRIBUTE_READONLY)) return Outcome::Failed;
-  if (Dispose(file.Get())) return Outcome::Done;
-  SetAttributes(file.Get(), info.attributes);
+  if (!SetAttributes(file.Get(), info.attributes & ~FILE_ATTRIBUTE_READONLY, calls_)) return Outcome::Failed;
+  if (Dispose(file.Get(), calls_)) return Outcome::Done;
+  SetAttributes(file.Get(), info.attributes, calls_);
   return Outcome::Failed;
 }
 
@@ -300,7 +314,7 @@ FileSystem::Outcome Win32FileSystem::RemoveFolder(const std::wstring& tree, cons
   // The walk left us in this folder: it is removed through that handle,
   // which was checked to be a plain folder of the tree when it was opened.
   if (EndsAt(tree, path) && chain_.size() > 1 && chain_.back().deletable) {
-    const bool removed = Dispose(chain_.back().handle.Get());  // fails unless empty
+    const bool removed = Dispose(chain_.back().handle.Get(), calls_);  // fails unless empty
     chain_.pop_back();                                          // gone with its handle
     return removed ? Outcome::Done : Outcome::Failed;
   }
@@ -311,13 +325,14 @@ FileSystem::Outcome Win32FileSystem::RemoveFolder(const std::wstring& tree, cons
     case Reach::Open: break;
   }
   UniqueHandle handle;
-  const NTSTATUS status = OpenIn(chain_.back().handle.Get(), LastName(path), DELETE | FILE_READ_ATTRIBUTES, true, handle);
+  const NTSTATUS status =
+      OpenIn(chain_.back().handle.Get(), LastName(path), DELETE | FILE_READ_ATTRIBUTES, true, handle, calls_);
   if (status < 0) return IsMissing(status) ? Outcome::Missing : Outcome::Failed;
   NetworkOpenInfo info{};
-  if (!Query(handle.Get(), info)) return Outcome::Failed;
+  if (!Query(handle.Get(), info, calls_)) return Outcome::Failed;
   // RemoveDirectoryW would remove a junction or a directory link as well.
   if (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) return Outcome::Refused;
-  return Dispose(handle.Get()) ? Outcome::Done : Outcome::Failed;  // fails unless empty
+  return Dispose(handle.Get(), calls_) ? Outcome::Done : Outcome::Failed;  // fails unless empty
 }
 
 void Win32FileSystem::Close() {

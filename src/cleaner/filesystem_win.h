@@ -9,6 +9,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,18 @@ class Win32FileSystem : public FileSystem {
   Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow) override;
   Outcome RemoveFolder(const std::wstring& tree, const std::wstring& path) override;
   void Close() override;
+
+  // The system calls made so far (the benchmark's figure per deleted file).
+  struct SystemCalls {
+    std::uint64_t opens = 0;     // open attempts; every handle opened is closed once
+    std::uint64_t closes = 0;
+    std::uint64_t queries = 0;   // facts of a handle
+    std::uint64_t listings = 0;  // directory reads
+    std::uint64_t changes = 0;   // dispositions and attributes set
+    std::uint64_t paths = 0;     // full paths and probes by path
+    std::uint64_t Total() const { return opens + closes + queries + listings + changes + paths; }
+  };
+  const SystemCalls& Calls() const { return calls_; }
 
  private:
   enum class Reach { Open, Missing, Denied };
@@ -44,6 +57,7 @@ class Win32FileSystem : public FileSystem {
 
   std::wstring tree_;
   std::vector<Opened> chain_;
+  SystemCalls calls_;
 };
 
 }  // namespace corvel
