@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <dlgs.h>
 #include <shlobj.h>
 
 #include <array>
@@ -17,6 +18,7 @@
 #include "base/errors.h"
 #include "base/text.h"
 #include "doubles/scripted_dialogs.h"
+#include "support/temp_folder.h"
 #include "win/dialogs_win.h"
 #include "win/form.h"
 #include "win/pictures.h"
@@ -163,6 +165,40 @@ TEST(Win32Dialogs, MessageDlgButtonsAreGerman) {
   Win32Dialogs dialogs;
   EXPECT_EQ(dialogs.MessageDlg(L"Weiter?", DlgType::Confirmation, kBtnYes | kBtnNo | kBtnCancel), DlgResult::No);
   EXPECT_EQ(captions, (std::vector<std::wstring>{L"Bestätigen", L"&Ja", L"&Nein", L"Abbrechen"}));
+}
+
+// The program dialog lets several files be picked and answers the first of
+// them; a single file comes back as it is.
+TEST(Win32Dialogs, ProgramDialogAnswersTheFirstOfSeveralFiles) {
+  const testing::TempFolder folder;
+  testing::WriteBytes(folder / L"a.exe", "");
+  testing::WriteBytes(folder / L"b.exe", "");
+  struct Case { const wchar_t* typed; const wchar_t* answer; };
+  static const wchar_t* typed = nullptr;
+  for (const Case c : {Case{L"\"a.exe\" \"b.exe\"", L"a.exe"}, Case{L"b.exe", L"b.exe"}}) {
+    typed = c.typed;
+    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+      HWND dialog = nullptr;
+      EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM p) -> BOOL {
+        wchar_t cls[16];
+        GetClassNameW(w, cls, 16);
+        if (std::wstring(cls) != L"#32770" || !IsWindowVisible(w)) return TRUE;
+        *reinterpret_cast<HWND*>(p) = w;
+        return FALSE;
+      }, reinterpret_cast<LPARAM>(&dialog));
+      if (!dialog) return;
+      KillTimer(nullptr, id);
+      // The file name box: a combo box in the Explorer style, an edit before.
+      if (!SetDlgItemTextW(dialog, cmb13, typed)) SetDlgItemTextW(dialog, edt1, typed);
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    Win32Dialogs dialogs;
+    FileDialogOptions options = ProgramFileDialog();
+    options.initialDir = folder.Folder();
+    std::wstring path;
+    ASSERT_TRUE(dialogs.OpenFile(options, path)) << Narrow(c.typed);
+    EXPECT_EQ(_wcsicmp(path.c_str(), (folder / c.answer).c_str()), 0) << Narrow(c.typed) << " gave " << Narrow(path);
+  }
 }
 
 }  // namespace
