@@ -143,9 +143,6 @@ class TFormSysInfo : public Form, private WmiOutputs {
   void SelectHelpFile();
   SettingsFields FieldsFromControls() const;
 
-  // Pages of later work.
-  void CheckIconPositionsOnActivate() {}
-
   ApplicationHelp& help_;
   const CodePage& codePage_;
   ProcessPrivileges& privileges_;
@@ -173,10 +170,9 @@ class TFormSysInfo : public Form, private WmiOutputs {
 
   Language uiLanguage_;
   std::wstring architecture_;
-  std::wstring programFolder_, dataFolder_, iconPositionsFile_, settingsFile_;
+  std::wstring programFolder_, dataFolder_, settingsFile_;
   std::wstring line0_, line1_;  // opaque settings lines, carried through
   bool keptFlag_ = false;
-  bool iconCheckFlag_ = false;
   bool settingsLoaded_ = false;   // only loaded settings are saved back
   bool showStepRunning_ = false;
   bool activatedOnce_ = false;    // the first activation's checks have run

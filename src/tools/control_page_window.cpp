@@ -77,6 +77,8 @@ void ControlPage::Bind() {
   form().OnClick(L"SpeedButton25", [this] { ButtonClResetClick(); });
   form().OnClick(L"SpeedButton3", [this] { BitBtn2Click(); });
   form().OnClick(L"SpeedButton29", [this] { BitBtn38Click(); });
+  form().OnClick(L"SpeedButton30", [this] { BitBtn33Click(); });
+  form().OnClick(L"SpeedButton31", [this] { BitBtn34Click(); });
 }
 
 void ControlPage::SpeedButton6Click() {

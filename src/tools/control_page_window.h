@@ -5,8 +5,11 @@
 #pragma once
 #include <string>
 
+#include "base/codepage.h"
 #include "base/messages.h"
 #include "base/shell.h"
+#include "tools/icon_positions.h"
+#include "tools/icon_positions_win.h"
 #include "tools/small_tools_win.h"
 #include "win/tab_page.h"
 
@@ -17,12 +20,22 @@ class TFormUListe;
 
 class ControlPage : public TabPage {
  public:
-  ControlPage(Form& form, Shell& shell, ShellOps& ops, const MessageTable& messages, SystemActions& actions,
-              unsigned windowsMajor)
-      : TabPage(form), shell_(shell), ops_(ops), messages_(messages), actions_(actions), windowsMajor_(windowsMajor) {}
+  ControlPage(Form& form, Shell& shell, ShellOps& ops, const MessageTable& messages, const CodePage& codePage,
+              SystemActions& actions, unsigned windowsMajor)
+      : TabPage(form),
+        shell_(shell),
+        ops_(ops),
+        messages_(messages),
+        actions_(actions),
+        windowsMajor_(windowsMajor),
+        iconPositions_(desktopIcons_, iconFile_, form.dialogs(), messages, codePage) {}
   std::span<const ControlSpec> Layout() const override;
   void Bind() override;
   void SetWindows(TFormDos* dos, TFormUListe* users) { dos_ = dos, users_ = users; }
+  // Where the icon positions are kept; formed when the main window is shown.
+  void SetIconPositionsFile(const std::wstring& path) { iconFile_.SetPath(path); }
+  // Run at every activation of the main window.
+  void CheckIconPositionsOnActivate() { iconPositions_.CheckIconPositionsOnActivate(); }
 
   void SpeedButton6Click();   // "DOS Prompt"
   void ButtonUlisteClick();   // "User list"
@@ -30,6 +43,8 @@ class ControlPage : public TabPage {
   void ButtonClResetClick();  // "Reboot   "
   void BitBtn2Click();        // "Clear Recycle Bin"
   void BitBtn38Click();       // "Windows Update"
+  void BitBtn33Click() { iconPositions_.SaveIconPositions(); }     // "Save desktop icons"
+  void BitBtn34Click() { iconPositions_.RestoreIconPositions(); }  // "Restore desktop  icons"
 
  private:
   // The question, then ExitWindowsEx; its error box when Windows refuses.
@@ -42,6 +57,9 @@ class ControlPage : public TabPage {
   unsigned windowsMajor_;
   TFormDos* dos_ = nullptr;
   TFormUListe* users_ = nullptr;
+  Win32DesktopIcons desktopIcons_;
+  Win32IconPositionsFile iconFile_;
+  IconPositions iconPositions_;
 };
 
 }  // namespace corvel
