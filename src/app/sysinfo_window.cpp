@@ -215,6 +215,7 @@ void TFormSysInfo::FormShow() {
 
 void TFormSysInfo::FormActivate() {
   displayPage_.CheckResolutionOnActivate();
+  controlPage_.CheckIconPositionsOnActivate();
 }
 
 void TFormSysInfo::FormCloseRequested() {

@@ -56,6 +56,11 @@ class IconPositionsTest : public MainWindow {
     ASSERT_TRUE(SendMessageW(HelperWindow(), WM_APP + 1, index, MAKELPARAM(to.x & 0xFFFF, to.y & 0xFFFF)));
   }
   std::string File() const { return ReadWholeFile(file).value_or("(none)"); }
+  // Coming back from one of the program's own windows.
+  void Activate() {
+    SendMessageW(main->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(about->hwnd()));
+    app::ProcessMessages();
+  }
   std::vector<std::wstring> Texts() const {
     std::vector<std::wstring> texts;
     for (const DialogCall& c : dialogs.calls) texts.push_back(c.text);
@@ -64,6 +69,7 @@ class IconPositionsTest : public MainWindow {
 
   std::wstring file;
   PROCESS_INFORMATION helper{};
+  const std::wstring kChanged = L"Icon-Positionen haben sich ge\u00e4ndert. Jetzt wiederherstellen?";
   const std::wstring kNotSaved =
       L"Icon Positionen wurden noch nicht gespeichert.Bitte zuerst die aktuellen Positionen speichern!";
 };
@@ -74,6 +80,89 @@ TEST_F(IconPositionsTest, WithoutADesktopListViewNothingIsWrittenOrSaid) {
   Click(main->Ctl(L"SpeedButton31"));
   EXPECT_TRUE(dialogs.calls.empty());
   EXPECT_FALSE(FileExists(file));
+  Close();
+}
+
+TEST_F(IconPositionsTest, TheFirstActivationWritesTheFile) {
+  StartDesktop();
+  Start();
+  EXPECT_EQ(File(), kHelperIcons);
+  EXPECT_TRUE(dialogs.calls.empty());
+  Close();
+}
+
+TEST_F(IconPositionsTest, UnchangedIconsAskNothing) {
+  StartDesktop();
+  Start();
+  Activate();
+  Activate();
+  EXPECT_TRUE(dialogs.calls.empty());
+  EXPECT_EQ(File(), kHelperIcons);
+  Close();
+}
+
+TEST_F(IconPositionsTest, MovedIconsAskAndYesMovesThemBack) {
+  StartDesktop();
+  Start();
+  MoveIcon(1, {200, 150});
+  MoveIcon(3, {300, 10});
+  dialogs.AnswerBox(mb::kIdYes);
+  Activate();
+  EXPECT_EQ(Texts(), std::vector<std::wstring>{kChanged});
+  EXPECT_EQ(dialogs.Last().caption, L"Corvel");
+  EXPECT_EQ(dialogs.Last().flags, mb::kIconQuestion | mb::kYesNo);
+  EXPECT_EQ(Icon(1), (IconPoint{96, 16}));
+  EXPECT_EQ(Icon(3), (IconPoint{96, 112}));
+  EXPECT_EQ(File(), kHelperIcons);
+  Close();
+}
+
+TEST_F(IconPositionsTest, NoKeepsTheNewPositionsAndTheFileTakesThem) {
+  StartDesktop();
+  Start();
+  MoveIcon(2, {40, 200});
+  dialogs.AnswerBox(mb::kIdNo);
+  Activate();
+  EXPECT_EQ(Texts(), std::vector<std::wstring>{kChanged});
+  EXPECT_EQ(Icon(2), (IconPoint{40, 200}));
+  EXPECT_EQ(File(), "16;16\r\n96;16\r\n40;200\r\n96;112\r\n");
+  dialogs.calls.clear();
+  Activate();
+  EXPECT_TRUE(dialogs.calls.empty()) << "the file now holds them";
+  Close();
+}
+
+TEST_F(IconPositionsTest, TheIconCheckFollowsTheResolutionCheck) {
+  struct SmallScreen : SystemDisplaySource {
+    ScreenSize CurrentSize() override { return {800, 600}; }
+    bool SetScreenResolution(int, int) override { return true; }
+  } screen;
+  displayPort = &screen;
+  WriteSettings([](SettingsFields& f) {
+    f.width = L"1024";
+    f.height = L"768";
+  });
+  StartDesktop();
+  testing::WriteBytes(file, "1;1\r\n");
+  dialogs.AnswerBox(mb::kIdNo).AnswerBox(mb::kIdNo).AnswerBox(mb::kIdNo);
+  Start();
+  const std::vector<std::wstring> order = {L"Aufl\u00f6sung ge\u00e4ndert. Jetzt wiederherstellen?",
+                                           L"Neue Aufl\u00f6sung \u00fcbernehmen?", kChanged};
+  EXPECT_EQ(Texts(), order);
+  Close();
+}
+
+TEST_F(IconPositionsTest, AnEmptyFileIsReportedOnceAndThenFilled) {
+  testing::WriteBytes(file, "");
+  StartDesktop();
+  Start();
+  ASSERT_EQ(Texts(), std::vector<std::wstring>{kNotSaved});
+  EXPECT_EQ(dialogs.Last().kind, DialogKind::MessageDlg);
+  EXPECT_EQ(dialogs.Last().type, DlgType::Information);
+  EXPECT_EQ(File(), kHelperIcons);
+  dialogs.calls.clear();
+  Activate();
+  EXPECT_TRUE(dialogs.calls.empty());
   Close();
 }
 
