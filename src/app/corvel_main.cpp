@@ -13,6 +13,7 @@
 #include "info/ping_window.h"
 #include "info/wmi_win.h"
 #include "tools/check_user_window.h"
+#include "tools/screenshot_window.h"
 #include "tools/small_tools_window.h"
 #include "tools/small_tools_win.h"
 #include "win/codepage_win.h"
@@ -37,7 +38,10 @@ class ToolWindows {
 
  private:
   // In start-up order.
-  ToolShellWindow log_, transparent_, select_, selLang_, viewer_;
+  ToolShellWindow log_;
+  TFormTransparent transparent_;
+  TFormSelect select_;
+  ToolShellWindow selLang_, viewer_;
   TFormCheckUser checkUser_;
   TFormAlarm alarm_;
   ToolShellWindow icons_;
@@ -56,8 +60,8 @@ class ToolWindows {
 ToolWindows::ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const CodePage& codePage,
                          ApplicationHelp& help)
     : log_(dialogs, L"TFormLog", L"Log", 684, 514),
-      transparent_(dialogs, L"TFormTransparent", L"", 200, 200),
-      select_(dialogs, L"TFormSelect", L"Screenshot", 300, 180),
+      transparent_(dialogs),
+      select_(dialogs),
       selLang_(dialogs, L"TFormSelLang", L"Language", 240, 120),
       viewer_(dialogs, L"TFormViewer", L"Clipboard", 684, 514),
       checkUser_(dialogs),
@@ -96,6 +100,11 @@ SysInfoTools ToolWindows::ForMainWindow() {
   if (app_.hwnd()) tools.app = &app_;
   if (alarm_.hwnd()) tools.alarm = &alarm_;
   if (checkUser_.hwnd()) tools.checkUser = &checkUser_;
+  // The screenshot needs both of its windows.
+  if (select_.hwnd() && transparent_.hwnd()) {
+    tools.select = &select_;
+    tools.overlay = &transparent_;
+  }
   return tools;
 }
 

@@ -37,6 +37,8 @@ class TFormApp;
 class TFormCheckUser;
 class TFormDos;
 class TFormPing;
+class TFormSelect;
+class TFormTransparent;
 class TFormUListe;
 class TwoLanguageForm;
 
@@ -58,6 +60,7 @@ struct SysInfoSources {
   ProcessPrivileges& privileges;
   SystemActions& actions;  // ending the session, the recycle bin, the alarm sound
   ClockSource& clock;
+  ScreenshotSteps& screenshots;  // the screenshot's waits, the paint programs
   unsigned windowsMajor;  // as the system reported it at start
   Language displayLanguage;  // the user's Windows display language: a first start speaks it
 };
@@ -72,6 +75,8 @@ struct SysInfoTools {
   TFormUListe* users = nullptr;
   TFormApp* app = nullptr;
   TFormAlarm* alarm = nullptr;
+  TFormSelect* select = nullptr;
+  TFormTransparent* overlay = nullptr;
 };
 
 class TFormSysInfo : public Form, private WmiOutputs {
