@@ -13,6 +13,7 @@
 #include "info/ping_window.h"
 #include "info/wmi_win.h"
 #include "tools/check_user_window.h"
+#include "tools/clipboard_viewer_window.h"
 #include "tools/screenshot_window.h"
 #include "tools/small_tools_window.h"
 #include "tools/small_tools_win.h"
@@ -41,7 +42,8 @@ class ToolWindows {
   ToolShellWindow log_;
   TFormTransparent transparent_;
   TFormSelect select_;
-  ToolShellWindow selLang_, viewer_;
+  ToolShellWindow selLang_;
+  TFormViewer viewer_;
   TFormCheckUser checkUser_;
   TFormAlarm alarm_;
   ToolShellWindow icons_;
@@ -63,7 +65,7 @@ ToolWindows::ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const Co
       transparent_(dialogs),
       select_(dialogs),
       selLang_(dialogs, L"TFormSelLang", L"Language", 240, 120),
-      viewer_(dialogs, L"TFormViewer", L"Clipboard", 684, 514),
+      viewer_(dialogs),
       checkUser_(dialogs),
       alarm_(dialogs),
       icons_(dialogs, L"TFormIcons", L"Extract icons from file", 500, 360),
@@ -105,6 +107,7 @@ SysInfoTools ToolWindows::ForMainWindow() {
     tools.select = &select_;
     tools.overlay = &transparent_;
   }
+  if (viewer_.hwnd()) tools.viewer = &viewer_;
   return tools;
 }
 

@@ -92,7 +92,7 @@ void TFormSysInfo::SetTools(const SysInfoTools& tools) {
   networkPage_.SetPingWindow(tools.ping);
   autostartPage_.SetCheckUserWindow(tools.checkUser);
   controlPage_.SetWindows(tools.dos, tools.users);
-  controlPage_.SetScreenshotWindows(tools.select, tools.overlay);
+  controlPage_.SetClipboardWindows(tools.select, tools.overlay, tools.viewer);
   miscPage_.SetWindows(tools.alarm, tools.app);
 }
 

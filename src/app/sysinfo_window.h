@@ -40,6 +40,7 @@ class TFormPing;
 class TFormSelect;
 class TFormTransparent;
 class TFormUListe;
+class TFormViewer;
 class TwoLanguageForm;
 
 // Everything the main window reads the system through and starts things
@@ -77,6 +78,7 @@ struct SysInfoTools {
   TFormAlarm* alarm = nullptr;
   TFormSelect* select = nullptr;
   TFormTransparent* overlay = nullptr;
+  TFormViewer* viewer = nullptr;
 };
 
 class TFormSysInfo : public Form, private WmiOutputs {

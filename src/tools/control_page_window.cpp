@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/scope_guard.h"
+#include "tools/clipboard_viewer_window.h"
 #include "tools/screenshot_window.h"
 #include "tools/shortcuts.h"
 #include "tools/small_tools.h"
@@ -33,7 +34,7 @@ const ControlSpec kHeadings[] = {
     {Kind::Caption, L"Label66", L"System dialogues", {kLeft, 4, 270, 14}, kBold},
     {Kind::Caption, L"Label71", L"Clipboard Viewer", {kRight, 4, 300, 14}, kBold},
     {Kind::Button, L"SpeedButton1", L"", {kRight + 376, 0, 24, 19}, 0, L"Show Clipboard"},
-    {Kind::Caption, L"ClipboardViewer", L"", {kRight, 20, 400, 240}},
+    {Kind::ClipboardView, L"ClipboardViewer", nullptr, {kRight, 20, 400, 240}},
     {Kind::Caption, L"LabelTools", L"Tools", {kLeft, 266, 270, 14}, kBold},
     {Kind::Caption, L"LabelSystem2", L"System and desktop", {kRight, 266, 300, 14}, kBold},
     {Kind::Button, L"SpeedButton6", L"DOS Prompt", LeftTool(0, 0), 0, L"Dos prompt"},
@@ -81,6 +82,7 @@ void ControlPage::Bind() {
   form().OnClick(L"SpeedButton3", [this] { BitBtn2Click(); });
   form().OnClick(L"SpeedButton29", [this] { BitBtn38Click(); });
   form().OnClick(L"SpeedButton5", [this] { BitBtn27Click(); });
+  form().OnClick(L"SpeedButton1", [this] { SpeedButton1Click(); });
   form().OnClick(L"SpeedButton2", [this] { SpeedButton2Click(); });
   form().OnClick(L"SpeedButton30", [this] { BitBtn33Click(); });
   form().OnClick(L"SpeedButton31", [this] { BitBtn34Click(); });
@@ -168,6 +170,10 @@ void ControlPage::SaveScreenshot(HBITMAP picture, const PaintPrograms& paint) {
 
 bool ControlPage::Ask(Msg question) {
   return dialogs().ShowMessageBox(messages_[question], L"Screenshot", mb::kIconQuestion | mb::kYesNo) == mb::kIdYes;
+}
+
+void ControlPage::SpeedButton1Click() {
+  if (viewer_) ShowInLanguage(*viewer_, language_);
 }
 
 void ControlPage::SpeedButton2Click() { ClearClipboard(form().hwnd()); }

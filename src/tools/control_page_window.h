@@ -21,6 +21,7 @@ class TFormDos;
 class TFormSelect;
 class TFormTransparent;
 class TFormUListe;
+class TFormViewer;
 
 class ControlPage : public TabPage {
  public:
@@ -39,7 +40,9 @@ class ControlPage : public TabPage {
   std::span<const ControlSpec> Layout() const override;
   void Bind() override;
   void SetWindows(TFormDos* dos, TFormUListe* users) { dos_ = dos, users_ = users; }
-  void SetScreenshotWindows(TFormSelect* select, TFormTransparent* overlay) { select_ = select, overlay_ = overlay; }
+  void SetClipboardWindows(TFormSelect* select, TFormTransparent* overlay, TFormViewer* viewer) {
+    select_ = select, overlay_ = overlay, viewer_ = viewer;
+  }
   // Where the icon positions are kept; formed when the main window is shown.
   void SetIconPositionsFile(const std::wstring& path) { iconFile_.SetPath(path); }
   // Run at every activation of the main window.
@@ -52,6 +55,7 @@ class ControlPage : public TabPage {
   void BitBtn2Click();        // "Clear Recycle Bin"
   void BitBtn38Click();       // "Windows Update"
   void BitBtn27Click();       // "Screenshot"
+  void SpeedButton1Click();   // "Show Clipboard": the clipboard window in the interface language
   void SpeedButton2Click();   // "Clear Clipboard"
   void BitBtn33Click() { iconPositions_.SaveIconPositions(); }     // "Save desktop icons"
   void BitBtn34Click() { iconPositions_.RestoreIconPositions(); }  // "Restore desktop  icons"
@@ -74,6 +78,7 @@ class ControlPage : public TabPage {
   TFormUListe* users_ = nullptr;
   TFormSelect* select_ = nullptr;
   TFormTransparent* overlay_ = nullptr;
+  TFormViewer* viewer_ = nullptr;
   Win32DesktopIcons desktopIcons_;
   Win32IconPositionsFile iconFile_;
   IconPositions iconPositions_;
