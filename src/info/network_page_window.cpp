@@ -162,11 +162,8 @@ void NetworkPage::BitBtn37Click() {
 
 // Browse for the FTP program.
 void NetworkPage::BitBtn42Click() {
-  FileDialogOptions options;
-  options.filter = L"EXE/Scripts|*.exe;*.bat;*.cmd;*.vbs|All|*.*";
-  options.defaultExt = L"exe";
   std::wstring path;
-  if (dialogs().OpenFile(options, path)) SetText(Ctl(L"EditFtpClient"), path);
+  if (dialogs().OpenFile(ProgramFileDialog(), path)) SetText(Ctl(L"EditFtpClient"), path);
 }
 
 }  // namespace corvel

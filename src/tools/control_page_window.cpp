@@ -11,6 +11,7 @@
 #include "win/clipboard.h"
 #include "win/files.h"
 #include "win/folders.h"
+#include "win/pictures.h"
 
 namespace corvel {
 
@@ -33,7 +34,7 @@ constexpr std::array<ControlSpec, kLauncherCount> ShortcutButtons() {
 const ControlSpec kHeadings[] = {
     {Kind::Caption, L"Label66", L"System dialogues", {kLeft, 4, 270, 14}, kBold},
     {Kind::Caption, L"Label71", L"Clipboard Viewer", {kRight, 4, 300, 14}, kBold},
-    {Kind::Button, L"SpeedButton1", L"", {kRight + 376, 0, 24, 19}, 0, L"Show Clipboard"},
+    {Kind::Button, L"SpeedButton1", L"", {kRight + 376, 0, 24, 19}, 0, L"Show Clipboard", PictureImage(Picture::Clipboard)},
     {Kind::ClipboardView, L"ClipboardViewer", nullptr, {kRight, 20, 400, 240}},
     {Kind::Caption, L"LabelTools", L"Tools", {kLeft, 266, 270, 14}, kBold},
     {Kind::Caption, L"LabelSystem2", L"System and desktop", {kRight, 266, 300, 14}, kBold},
@@ -42,13 +43,16 @@ const ControlSpec kHeadings[] = {
     {Kind::Button, L"Buttoncalc", L"Calc", LeftTool(0, 1), 0, L"Run calculator"},
     {Kind::Button, L"SpeedButton53", L"File Info     ", LeftTool(1, 1), 0, L"Get file properties"},
     {Kind::Button, L"SpeedButton4", L"Cleaner", LeftTool(0, 2), 0, L"Remove redundant files"},
-    {Kind::Button, L"SpeedButton5", L"Screenshot", LeftTool(1, 2), 0, L"Create screenshot"},
+    {Kind::Button, L"SpeedButton5", L"Screenshot", LeftTool(1, 2), 0, L"Create screenshot", PictureImage(Picture::Screenshot)},
     {Kind::Button, L"SpeedButton24", L"Shut down ", LeftTool(0, 3), 0, L"Shut dowsn system"},
     {Kind::Button, L"SpeedButton25", L"Reboot   ", LeftTool(1, 3), 0, L"Reboot system"},
     {Kind::Button, L"SpeedButton52", L"Extract icons from file", RightTool(0, 0), 0, L"Extract icons from EXE or DLL files"},
-    {Kind::Button, L"SpeedButton2", L"Clear Clipboard", RightTool(1, 0), 0, L"Clear clipboard content"},
-    {Kind::Button, L"SpeedButton30", L"Save desktop icons", RightTool(0, 1), 0, L"Save desktop icon positions"},
-    {Kind::Button, L"SpeedButton31", L"Restore desktop  icons", RightTool(1, 1), 0, L"Restore desktop icons   "},
+    {Kind::Button, L"SpeedButton2", L"Clear Clipboard", RightTool(1, 0), 0, L"Clear clipboard content",
+     PictureImage(Picture::ClearClipboard)},
+    {Kind::Button, L"SpeedButton30", L"Save desktop icons", RightTool(0, 1), 0, L"Save desktop icon positions",
+     PictureImage(Picture::IconsSave)},
+    {Kind::Button, L"SpeedButton31", L"Restore desktop  icons", RightTool(1, 1), 0, L"Restore desktop icons   ",
+     PictureImage(Picture::IconsRestore)},
     {Kind::Button, L"SpeedButton32", L"Set Restore Point", RightTool(0, 2), 0, L"Create new system restore point"},
     {Kind::Button, L"SpeedButton33", L"Enable/Disable Sytem Restore", RightTool(1, 2), 0,
      L"Enable/Disable Windows system restore feature"},

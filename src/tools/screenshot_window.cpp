@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include "win/pictures.h"
+
 namespace corvel {
 
 namespace {
@@ -15,8 +17,8 @@ const ControlSpec kSelect[] = {
     {Kind::Radio, L"RadioGroup1.Item0", L"Entire screen", {18, 24, 145, 17}, kGroupStart},
     {Kind::Radio, L"RadioGroup1.Item1", L"Selection", {168, 24, 145, 17}},
     {Kind::Caption, L"Label1", L"", {8, 60, 282, 92}},
-    {Kind::Button, L"SpeedButton1", L"DE", {296, 60, 26, 22}},
-    {Kind::Button, L"SpeedButton2", L"EN", {296, 60, 26, 22}, kHidden},
+    {Kind::Button, L"SpeedButton1", L"", {296, 60, 26, 22}, 0, nullptr, PictureImage(Picture::FlagGerman)},
+    {Kind::Button, L"SpeedButton2", L"", {296, 60, 26, 22}, kHidden, nullptr, PictureImage(Picture::FlagEnglish)},
     {Kind::Button, L"BitBtn1", L"OK", {166, 162, 75, 25}},
     {Kind::Button, L"BitBtn2", L"Cancel", {247, 162, 75, 25}},
 };

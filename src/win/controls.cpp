@@ -7,6 +7,7 @@
 
 #include "base/errors.h"
 #include "win/clipboard_view.h"
+#include "win/pictures.h"
 #include "win/window.h"
 
 namespace corvel {
@@ -152,6 +153,7 @@ void Controls::Create(HWND parent, std::span<const ControlSpec> table, UINT dpi)
   for (const ControlSpec& s : table) {
     ControlInfo& info = infos_.emplace_back(ControlInfo{s.kind, s.name, nextId_++});
     info.spec = s;
+    if (s.kind == Kind::Button || s.kind == Kind::Icon) info.picture = s.image;
     if (s.kind == Kind::ToolButton || s.kind == Kind::ToolSeparator) {
       AddToolButton(info);
     } else {
@@ -216,13 +218,10 @@ void Controls::PlaceControl(ControlInfo& info, bool created) {
   if (s.kind == Kind::ComboBox) r.bottom += Scale(200, dpi_);  // room for the drop-down list
   SetFont(info.hwnd, FontFor(info, face_, dpi_), !created);
   switch (s.kind) {
-    case Kind::Icon: {  // loaded at the size the DPI asks for, not stretched
-      UniqueIcon icon(static_cast<HICON>(
-          LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, r.right, r.bottom, 0)));
-      SendMessageW(info.hwnd, STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
-      info.icon = std::move(icon);  // the one shown before goes now
+    case Kind::Icon:
+    case Kind::Button:
+      ShowPicture(info);
       break;
-    }
     case Kind::ToolBar:
       if (info.makeImages) {
         UniqueImageList images = info.makeImages(dpi_);
@@ -244,6 +243,50 @@ void Controls::PlaceControl(ControlInfo& info, bool created) {
       break;
   }
   if (!created) SetWindowPos(info.hwnd, nullptr, r.left, r.top, r.right, r.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Pictures are loaded at the size the DPI asks for, never stretched.
+void Controls::ShowPicture(ControlInfo& info) {
+  if (info.kind == Kind::Icon) {
+    const RECT r = ScaleLayout(info.spec.rect, dpi_);
+    UniqueIcon icon = info.picture >= 0
+                          ? LoadPicture(static_cast<Picture>(info.picture), r.right)
+                          : UniqueIcon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1),
+                                                                     IMAGE_ICON, r.right, r.bottom, 0)));
+    SendMessageW(info.hwnd, STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
+    info.icon = std::move(icon);  // the one shown before goes now
+    return;
+  }
+  if (info.picture < 0 && !info.images) return;
+  UniqueImageList images;
+  // Beside a caption the picture stands at the left with the text after it
+  // (the caption's trailing blanks then only pad the text); alone, centred.
+  const bool alone = GetWindowTextLengthW(info.hwnd) == 0;
+  BUTTON_IMAGELIST list{};
+  if (info.picture >= 0) {
+    const int px = Scale(16, dpi_);
+    const UniqueIcon icon = LoadPicture(static_cast<Picture>(info.picture), px);
+    const UniqueIcon grey = GreyedPicture(icon.get());
+    images.reset(ImageList_Create(px, px, ILC_COLOR32, 6, 0));
+    // One picture per state: normal, hot, pressed, disabled (greyed), default, stylus hot.
+    for (int state = 0; state < 6; ++state) ImageList_AddIcon(images.get(), (state == 3 && grey ? grey : icon).get());
+    list.himl = images.get();
+    const int margin = alone ? 0 : Scale(4, dpi_);
+    list.margin = {margin, 0, margin, 0};
+    list.uAlign = alone ? BUTTON_IMAGELIST_ALIGN_CENTER : BUTTON_IMAGELIST_ALIGN_LEFT;
+  }
+  SendMessageW(info.hwnd, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list));
+  const LONG_PTR style = GetWindowLongPtrW(info.hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(BS_CENTER);
+  SetWindowLongPtrW(info.hwnd, GWL_STYLE, style | (info.picture >= 0 && !alone ? BS_LEFT : 0));
+  info.images = std::move(images);  // the list shown before goes now
+  InvalidateRect(info.hwnd, nullptr, TRUE);
+}
+
+void Controls::SetPicture(std::wstring_view name, int picture) {
+  ControlInfo& info = Mutable(name);
+  if (info.kind != Kind::Button && info.kind != Kind::Icon) throw Error(L"Kein Bildknopf: " + info.name);
+  info.picture = picture;
+  ShowPicture(info);
 }
 
 void Controls::Rescale(UINT dpi) {

@@ -402,15 +402,17 @@ void CheckScreenshotAndClipboard(Corvel& corvel, const std::wstring& artifacts, 
   HWND ok = FindDescendant(select, L"Button", L"OK");
   if (!report.Check(ok != nullptr, L"the screenshot options have an \"OK\" button")) return;
   PostMessageW(ok, BM_CLICK, 0, 0);
-  const bool back = WaitUntil(
-      [&] { return IsClipboardFormatAvailable(CF_BITMAP) && IsWindowVisible(corvel.main); }, kClickTimeoutMs);
+  // Corvel's own clipboard view opens the clipboard too, to copy the picture.
   SIZE size{};
-  if (back && OpenClipboard(nullptr)) {
+  const auto readSize = [&size] {
+    if (!IsClipboardFormatAvailable(CF_BITMAP) || !OpenClipboard(nullptr)) return false;
     BITMAP facts{};
     if (HANDLE bitmap = GetClipboardData(CF_BITMAP); bitmap && GetObjectW(bitmap, sizeof facts, &facts))
       size = {facts.bmWidth, facts.bmHeight};
     CloseClipboard();
-  }
+    return true;
+  };
+  const bool back = WaitUntil([&] { return IsWindowVisible(corvel.main) && readSize(); }, kClickTimeoutMs);
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   report.Check(back && size.cx == width && size.cy == height,
                L"a screenshot of the entire screen is on the clipboard and the main window is back",

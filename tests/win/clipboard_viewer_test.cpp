@@ -12,11 +12,12 @@
 #include "tools/clipboard_viewer_window.h"
 #include "win/clipboard.h"
 #include "win/clipboard_view.h"
+#include "win/pictures.h"
 
 namespace corvel {
 namespace {
 
-UniqueBitmap Picture(int width, int height) {
+UniqueBitmap MakeBitmap(int width, int height) {
   const WindowDc screen(nullptr);
   return UniqueBitmap(CreateCompatibleBitmap(screen.get(), width, height));
 }
@@ -69,7 +70,7 @@ TEST_F(ClipboardViewerTest, ThePagesViewFollowsEveryChange) {
   EXPECT_TRUE(Until([&] { return PageView().text == L"Tab\there\r\nand a second line"; }));
   EXPECT_EQ(PageView().what, ClipboardShown::What::Text);
 
-  SetClipboardBitmap(nullptr, Picture(640, 480));
+  SetClipboardBitmap(nullptr, MakeBitmap(640, 480));
   EXPECT_TRUE(Until([&] { return PageView().what == ClipboardShown::What::Bitmap; }));
   EXPECT_EQ(PageView().size.cx, 640);
   EXPECT_EQ(PageView().size.cy, 480);
@@ -78,6 +79,17 @@ TEST_F(ClipboardViewerTest, ThePagesViewFollowsEveryChange) {
   EXPECT_TRUE(Until([&] { return PageView().what == ClipboardShown::What::Nothing; }));
   EXPECT_EQ(CountClipboardFormats(), 0);
   EXPECT_TRUE(dialogs.calls.empty());
+  Close();
+}
+
+TEST_F(ClipboardViewerTest, TheClipboardAndDesktopButtonsShowTheirPictures) {
+  Start();
+  const std::pair<const wchar_t*, Picture> buttons[] = {
+      {L"SpeedButton1", Picture::Clipboard},   {L"SpeedButton2", Picture::ClearClipboard},
+      {L"SpeedButton5", Picture::Screenshot},  {L"SpeedButton30", Picture::IconsSave},
+      {L"SpeedButton31", Picture::IconsRestore},
+  };
+  for (const auto& [name, picture] : buttons) EXPECT_EQ(main->CtlPicture(name), picture) << Narrow(name);
   Close();
 }
 
@@ -151,7 +163,7 @@ TEST_F(ViewerWindow, ThePopupMenu) {
 }
 
 TEST_F(ViewerWindow, InfoNamesTheFirstFormatThatApplies) {
-  SetClipboardBitmap(nullptr, Picture(800, 600));
+  SetClipboardBitmap(nullptr, MakeBitmap(800, 600));
   EXPECT_EQ(Info(), L"Clipboard data format: BITMAP\r\nImage Size: 800 X 600");
   SetClipboardText(nullptr, L"words");
   EXPECT_EQ(Info(), L"Clipboard data format: TEXT");
@@ -164,7 +176,7 @@ TEST_F(ViewerWindow, InfoNamesTheFirstFormatThatApplies) {
 }
 
 TEST_F(ViewerWindow, InfoSaysNothingWhenTheClipboardCannotBeOpened) {
-  SetClipboardBitmap(nullptr, Picture(8, 8));
+  SetClipboardBitmap(nullptr, MakeBitmap(8, 8));
   ASSERT_TRUE(OpenClipboard(viewer.Ctl(L"ClipboardViewer")));  // held by another window
   EXPECT_EQ(Info(), L"(nothing shown)");
   CloseClipboard();
@@ -184,7 +196,7 @@ TEST_F(ViewerWindow, SavingWithoutABitmapSaysSoInTheViewersLanguage) {
 }
 
 TEST_F(ViewerWindow, SavingWritesTheBitmapAsBmp) {
-  SetClipboardBitmap(nullptr, Picture(64, 48));
+  SetClipboardBitmap(nullptr, MakeBitmap(64, 48));
   const std::wstring file = folder / L"clip.bmp";
   dialogs.AnswerText(file);
   viewer.Speichern1Click();
@@ -203,7 +215,7 @@ TEST_F(ViewerWindow, SavingWritesTheBitmapAsBmp) {
 }
 
 TEST_F(ViewerWindow, AFailedSaveSaysSoInTheViewersLanguage) {
-  SetClipboardBitmap(nullptr, Picture(4, 4));
+  SetClipboardBitmap(nullptr, MakeBitmap(4, 4));
   for (Language language : {Language::kEnglish, Language::kGerman}) {
     viewer.language = language;
     dialogs.AnswerText(folder / L"no such folder\\clip.bmp");

@@ -156,5 +156,19 @@ TEST_F(MiscPageTest, AlarmOffBeforeItRangAndCancelledDialog) {
   Close();
 }
 
+// Esc in the dialog cancels, Enter takes the picked time.
+TEST_F(MiscPageTest, AlarmDialogKeys) {
+  StartOnMisc();
+  for (const WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+    AnswerForm::When(L"TFormAlarm", [key](Form& form) {
+      SetFocus(form.Ctl(L"DateTimePicker2"));
+      PostMessageW(form.Ctl(L"DateTimePicker2"), WM_KEYDOWN, key, 0);
+    });
+    Click(main->Ctl(L"ButtonClock2"));
+    EXPECT_EQ(Text(L"ButtonClock2"), key == VK_RETURN ? L"Alarm off" : L"Set alarm time") << key;
+  }
+  Close();
+}
+
 }  // namespace
 }  // namespace corvel

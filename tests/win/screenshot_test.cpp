@@ -12,6 +12,7 @@
 #include "support/temp_folder.h"
 #include "tools/screenshot_window.h"
 #include "win/clipboard.h"
+#include "win/pictures.h"
 
 namespace corvel {
 namespace {
@@ -101,6 +102,8 @@ TEST(SelectDialog, SwitchesItsTextsAndKeepsThem) {
             L"screenshot will be created.");
   EXPECT_TRUE(IsVisible(select.Ctl(L"SpeedButton1")));
   EXPECT_FALSE(IsVisible(select.Ctl(L"SpeedButton2")));
+  EXPECT_EQ(select.CtlPicture(L"SpeedButton1"), Picture::FlagGerman);
+  EXPECT_EQ(select.CtlPicture(L"SpeedButton2"), Picture::FlagEnglish);
   EXPECT_EQ(select.Chosen(), TFormSelect::kEntireScreen);
 
   select.SpeedButton1Click();
