@@ -60,8 +60,8 @@ TFormSysInfo::TFormSysInfo(const SysInfoSources& sources)
       apmSoundPage_(*this, wmi_, sources.power, sources.sound, sources.windowsMajor),
       biosPage_(*this, wmi_, ops_),
       mainboardPage_(*this, wmi_, ops_),
-      controlPage_(*this, sources.shell, ops_, messages_, uiLanguage_, sources.codePage, sources.actions, sources.screenshots,
-                   sources.windowsMajor),
+      controlPage_(*this, sources.shell, ops_, messages_, uiLanguage_, sources.codePage, sources.actions,
+                   sources.screenshots, sources.windowsMajor),
       processPage_(*this, messages_, ops_),
       autostartPage_(*this, messages_, ops_, uiLanguage_),
       miscPage_(*this, ops_, messages_, sources.actions, sources.clock) {

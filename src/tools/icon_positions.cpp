@@ -49,9 +49,9 @@ void IconPositions::Restore(bool check) {
   if (check) {
     Save(false);
     if (SameTextAscii(JoinLinesCrLf(saved), JoinLinesCrLf(current_))) return;
-    if (dialogs_.ShowMessageBox(messages_[Msg::IconPositionsChanged], kMainBoxCaption, mb::kIconQuestion | mb::kYesNo) !=
-        mb::kIdYes)
-      return;
+    const int answer =
+        dialogs_.ShowMessageBox(messages_[Msg::IconPositionsChanged], kMainBoxCaption, mb::kIconQuestion | mb::kYesNo);
+    if (answer != mb::kIdYes) return;
   }
   for (std::size_t n = 0; n < saved.size(); ++n) desktop_.Move(static_cast<int>(n), ParseIconLine(saved[n]));
 }

@@ -58,7 +58,8 @@ void Read(HWND view, ViewState& state) {
 RECT FitBitmap(SIZE bitmap, const RECT& area) {
   const int width = area.right - area.left, height = area.bottom - area.top;
   if (bitmap.cx <= 0 || bitmap.cy <= 0) return {};
-  if (bitmap.cx <= width && bitmap.cy <= height) return {area.left, area.top, area.left + bitmap.cx, area.top + bitmap.cy};
+  if (bitmap.cx <= width && bitmap.cy <= height)
+    return {area.left, area.top, area.left + bitmap.cx, area.top + bitmap.cy};
   const double scale = std::min(static_cast<double>(width) / bitmap.cx, static_cast<double>(height) / bitmap.cy);
   return {area.left, area.top, area.left + std::max(1, static_cast<int>(bitmap.cx * scale)),
           area.top + std::max(1, static_cast<int>(bitmap.cy * scale))};

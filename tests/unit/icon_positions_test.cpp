@@ -255,7 +255,8 @@ TEST_F(IconPositionsFlow, MessagesFollowTheTablesLanguage) {
   store.file = "5;5\r\n";
   dialogs.AnswerBox(mb::kIdNo);
   positions.CheckIconPositionsOnActivate();
-  EXPECT_EQ(Questions(), std::vector<std::wstring>{L"Icon-Positionen haben sich ge\u00e4ndert. Jetzt wiederherstellen?"});
+  EXPECT_EQ(Questions(),
+            std::vector<std::wstring>{L"Icon-Positionen haben sich ge\u00e4ndert. Jetzt wiederherstellen?"});
   store.file = "";
   dialogs.calls.clear();
   positions.RestoreIconPositions();

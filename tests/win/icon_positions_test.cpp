@@ -38,8 +38,8 @@ class IconPositionsTest : public MainWindow {
     ASSERT_EQ(FindDesktopListView(), nullptr);
     std::wstring command = L"\"" + ProgramFolder() + L"desktop_helper.exe\" " + variant;
     STARTUPINFOW si{sizeof si};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, ProgramFolder().c_str(), &si,
-                               &helper));
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               ProgramFolder().c_str(), &si, &helper));
     WaitForInputIdle(helper.hProcess, 10000);
     for (int i = 0; i < 200 && !FindDesktopListView(); ++i) Sleep(25);
     ASSERT_NE(FindDesktopListView(), nullptr);
