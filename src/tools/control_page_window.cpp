@@ -2,9 +2,13 @@
 
 #include <array>
 
+#include "base/scope_guard.h"
+#include "tools/clipboard_viewer_window.h"
+#include "tools/screenshot_window.h"
 #include "tools/shortcuts.h"
 #include "tools/small_tools.h"
 #include "tools/small_tools_window.h"
+#include "win/clipboard.h"
 #include "win/files.h"
 #include "win/folders.h"
 #include "win/pictures.h"
@@ -44,7 +48,7 @@ const ControlSpec kHeadings[] = {
     {Kind::Caption, L"Label71", L"Clipboard Viewer", {kRight, 4, 300, 14}, kBold},
     {Kind::Button, L"SpeedButton1", L"", {kRight + 376, 0, 24, 19}, 0, L"Show Clipboard",
      PictureImage(Picture::Clipboard)},
-    {Kind::Caption, L"ClipboardViewer", L"", {kRight, 20, 400, 240}},
+    {Kind::ClipboardView, L"ClipboardViewer", nullptr, {kRight, 20, 400, 240}},
     {Kind::Caption, L"LabelTools", L"Tools", {kLeft, 266, 270, 14}, kBold},
     {Kind::Caption, L"LabelSystem2", L"System and desktop", {kRight, 266, 300, 14}, kBold},
     {Kind::Button, L"SpeedButton6", L"DOS Prompt", LeftTool(0, 0), 0, L"Dos prompt", PictureImage(Picture::DosPrompt)},
@@ -103,6 +107,11 @@ void ControlPage::Bind() {
   form().OnClick(L"SpeedButton25", [this] { ButtonClResetClick(); });
   form().OnClick(L"SpeedButton3", [this] { BitBtn2Click(); });
   form().OnClick(L"SpeedButton29", [this] { BitBtn38Click(); });
+  form().OnClick(L"SpeedButton5", [this] { BitBtn27Click(); });
+  form().OnClick(L"SpeedButton1", [this] { SpeedButton1Click(); });
+  form().OnClick(L"SpeedButton2", [this] { SpeedButton2Click(); });
+  form().OnClick(L"SpeedButton30", [this] { BitBtn33Click(); });
+  form().OnClick(L"SpeedButton31", [this] { BitBtn34Click(); });
 }
 
 void ControlPage::SpeedButton6Click() {
@@ -137,5 +146,62 @@ void ControlPage::BitBtn38Click() {
   else
     ops_.ShellOpen(target.file, target.parameters);
 }
+
+// ---- screenshots and the clipboard ----
+
+void ControlPage::BitBtn27Click() {
+  if (!select_ || !overlay_) return;
+  const PaintPrograms paint = PaintProgramPaths();
+  if (language_.German()) select_->SpeedButton1Click();
+  if (!select_->Ask()) return;
+  HWND main = form().hwnd();
+  ShowWindow(main, SW_HIDE);
+  // Whatever happens, also after an error, the main window comes back.
+  const ScopeExit showAgain([main] { ShowWindow(main, SW_SHOW); });
+  if (select_->Chosen() == TFormSelect::kEntireScreen) {
+    screenshots_.Wait(200);
+    CaptureWholeScreen(main);
+    screenshots_.Wait(400);
+    return;
+  }
+  overlay_->ShowModal();
+  const ShotRect shot = overlay_->Shot();
+  if (shot.Empty()) return;  // nothing selected: the clipboard keeps what it holds
+  screenshots_.Wait(400);
+  const UniqueBitmap picture = CaptureScreenRect(shot.left, shot.top, shot.height, shot.width);
+  screenshots_.Wait(400);
+  SetClipboardBitmap(main, CopyBitmap(picture.get()));
+  screenshots_.Wait(400);
+  ShowWindow(main, SW_SHOW);
+  SaveScreenshot(picture.get(), paint);
+}
+
+void ControlPage::SaveScreenshot(HBITMAP picture, const PaintPrograms& paint) {
+  if (!Ask(Msg::SaveScreenshot)) return;
+  FileDialogOptions options;
+  options.filter = L"BMP|*.bmp";
+  options.defaultExt = L"bmp";
+  options.initialDir = ScreenshotFolder();
+  options.fileName = L"Screenshot01.bmp";
+  std::wstring path;
+  if (!dialogs().SaveFile(options, path)) return;
+  SaveBitmapFile(picture, path);
+  const std::wstring quoted = L"\"" + path + L"\"";
+  if (screenshots_.ProgramExists(paint.paintNet)) {
+    if (Ask(Msg::OpenInPaintNet)) ops_.ShellOpen(paint.paintNet, quoted);
+  } else if (screenshots_.ProgramExists(paint.msPaint)) {
+    if (Ask(Msg::OpenInMsPaint)) ops_.ShellOpen(paint.msPaint, quoted);
+  }
+}
+
+bool ControlPage::Ask(Msg question) {
+  return dialogs().ShowMessageBox(messages_[question], L"Screenshot", mb::kIconQuestion | mb::kYesNo) == mb::kIdYes;
+}
+
+void ControlPage::SpeedButton1Click() {
+  if (viewer_) ShowInLanguage(*viewer_, language_);
+}
+
+void ControlPage::SpeedButton2Click() { ClearClipboard(form().hwnd()); }
 
 }  // namespace corvel
