@@ -81,6 +81,7 @@ file(GLOB WIN_TEST_HELPERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/helpe
 foreach(h IN LISTS WIN_TEST_HELPERS)
   get_filename_component(name ${h} NAME_WE)
   add_executable(${name} WIN32 ${h} res/corvel.rc)
+  target_link_libraries(${name} PRIVATE comctl32)
   target_link_options(${name} PRIVATE -municode)
 endforeach()
 

@@ -17,6 +17,8 @@
 #include "info/ping_window.h"
 #include "info/wmi_win.h"
 #include "tools/check_user_window.h"
+#include "tools/clipboard_viewer_window.h"
+#include "tools/screenshot_window.h"
 #include "tools/small_tools_window.h"
 #include "tools/small_tools_win.h"
 #include "win/codepage_win.h"
@@ -43,7 +45,10 @@ class ToolWindows {
  private:
   // In start-up order.
   TFormLog log_;
-  ToolShellWindow transparent_, select_, selLang_, viewer_;
+  TFormTransparent transparent_;
+  TFormSelect select_;
+  ToolShellWindow selLang_;
+  TFormViewer viewer_;
   TFormCheckUser checkUser_;
   TFormAlarm alarm_;
   ToolShellWindow icons_;
@@ -65,10 +70,10 @@ class ToolWindows {
 ToolWindows::ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const CodePage& codePage,
                          SystemReadings& system, HWND main)
     : log_(dialogs),
-      transparent_(dialogs, L"TFormTransparent", L"", 200, 200),
-      select_(dialogs, L"TFormSelect", L"Screenshot", 300, 180),
+      transparent_(dialogs),
+      select_(dialogs),
       selLang_(dialogs, L"TFormSelLang", L"Language", 240, 120),
-      viewer_(dialogs, L"TFormViewer", L"Clipboard", 684, 514),
+      viewer_(dialogs),
       checkUser_(dialogs),
       alarm_(dialogs),
       icons_(dialogs, L"TFormIcons", L"Extract icons from file", 500, 360),
@@ -108,6 +113,12 @@ SysInfoTools ToolWindows::ForMainWindow() {
   if (alarm_.hwnd()) tools.alarm = &alarm_;
   if (checkUser_.hwnd()) tools.checkUser = &checkUser_;
   if (cleaner_.hwnd()) tools.cleaner = &cleaner_;
+  // The screenshot needs both of its windows.
+  if (select_.hwnd() && transparent_.hwnd()) {
+    tools.select = &select_;
+    tools.overlay = &transparent_;
+  }
+  if (viewer_.hwnd()) tools.viewer = &viewer_;
   return tools;
 }
 

@@ -38,7 +38,10 @@ class TFormCheckUser;
 class TFormCleaner;
 class TFormDos;
 class TFormPing;
+class TFormSelect;
+class TFormTransparent;
 class TFormUListe;
+class TFormViewer;
 class TwoLanguageForm;
 
 // Everything the main window reads the system through and starts things
@@ -59,6 +62,7 @@ struct SysInfoSources {
   ProcessPrivileges& privileges;
   SystemActions& actions;  // ending the session, the recycle bin, the alarm sound
   ClockSource& clock;
+  ScreenshotSteps& screenshots;  // the screenshot's waits, the paint programs
   unsigned windowsMajor;  // as the system reported it at start
   Language displayLanguage;  // the user's Windows display language: a first start speaks it
 };
@@ -74,6 +78,9 @@ struct SysInfoTools {
   TFormApp* app = nullptr;
   TFormAlarm* alarm = nullptr;
   TFormCleaner* cleaner = nullptr;
+  TFormSelect* select = nullptr;
+  TFormTransparent* overlay = nullptr;
+  TFormViewer* viewer = nullptr;
 };
 
 class TFormSysInfo : public Form, private WmiOutputs {
@@ -146,9 +153,6 @@ class TFormSysInfo : public Form, private WmiOutputs {
   void SelectHelpFile();
   SettingsFields FieldsFromControls() const;
 
-  // Pages of later work.
-  void CheckIconPositionsOnActivate() {}
-
   ApplicationHelp& help_;
   const CodePage& codePage_;
   ProcessPrivileges& privileges_;
@@ -177,10 +181,9 @@ class TFormSysInfo : public Form, private WmiOutputs {
 
   Language uiLanguage_;
   std::wstring architecture_;
-  std::wstring programFolder_, dataFolder_, iconPositionsFile_, settingsFile_;
+  std::wstring programFolder_, dataFolder_, settingsFile_;
   std::wstring line0_, line1_;  // opaque settings lines, carried through
   bool keptFlag_ = false;
-  bool iconCheckFlag_ = false;
   bool settingsLoaded_ = false;   // only loaded settings are saved back
   bool showStepRunning_ = false;
   bool activatedOnce_ = false;    // the first activation's checks have run

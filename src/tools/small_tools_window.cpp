@@ -10,6 +10,7 @@
 #include "tools/small_tools_win.h"
 #include "win/control_wrappers.h"
 #include "win/dpi.h"
+#include "win/pictures.h"
 
 namespace corvel {
 
@@ -18,12 +19,13 @@ namespace {
 const ControlSpec kDos[] = {
     {Kind::Caption, L"LabelPfad", L"Initial folder", {12, 10, 200, 14}},
     {Kind::Edit, L"EditPfad", L"", {12, 26, 318, 21}, 0, L"Define the folder to run cmd.exe"},
-    {Kind::Button, L"BitBtn3", L"...", {334, 25, 28, 23}, 0, L"Select folder"},
+    {Kind::Button, L"BitBtn3", L"", {334, 25, 28, 23}, 0, L"Select folder", PictureImage(Picture::Folder)},
     {Kind::Caption, L"LabelParams", L"Parameter", {12, 56, 200, 14}},
     {Kind::Edit, L"EditParams", L"", {12, 72, 350, 21}, 0, L"Run Dos prompt with parameters"},
-    {Kind::Icon, L"Image1", nullptr, {376, 26, 32, 32}, kHand, L"List of DOS commands"},
-    {Kind::Button, L"BitBtn1", L"OK", {206, 110, 75, 25}},
-    {Kind::Button, L"BitBtn2", L"Cancel", {287, 110, 75, 25}},
+    {Kind::Icon, L"Image1", nullptr, {376, 26, 32, 32}, kHand, L"List of DOS commands",
+     PictureImage(Picture::DosPrompt)},
+    {Kind::Button, L"BitBtn1", L"OK", {206, 110, 75, 25}, 0, nullptr, PictureImage(Picture::Ok)},
+    {Kind::Button, L"BitBtn2", L"Cancel", {287, 110, 75, 25}, 0, nullptr, PictureImage(Picture::Cancel)},
 };
 
 const ControlSpec kUsers[] = {
@@ -42,19 +44,19 @@ constexpr WidthLimits kUserColumnLimits[] = {{10, 0}, {60, 100}, {0, 0}, {0, 0},
 const ControlSpec kApp[] = {
     {Kind::Caption, L"LabelApp", L"Application", {12, 10, 200, 14}},
     {Kind::Edit, L"EditApp", L"explorer", {12, 26, 360, 21}},
-    {Kind::Button, L"BitBtnOpen", L"...", {378, 25, 28, 23}, 0, L"Select file"},
+    {Kind::Button, L"BitBtnOpen", L"", {378, 25, 28, 23}, 0, L"Select file", PictureImage(Picture::Open)},
     {Kind::Caption, L"LabelParam", L"Parameters", {12, 56, 200, 14}},
     {Kind::Edit, L"EditParam", L" /e, c:", {12, 72, 360, 21}},
-    {Kind::Button, L"BitBtnParam", L"...", {378, 71, 28, 23}, 0, L"Select file"},
-    {Kind::Button, L"BitBtn1", L"OK", {250, 110, 75, 25}},
-    {Kind::Button, L"BitBtn2", L"Cancel", {331, 110, 75, 25}},
+    {Kind::Button, L"BitBtnParam", L"", {378, 71, 28, 23}, 0, L"Select file", PictureImage(Picture::Open)},
+    {Kind::Button, L"BitBtn1", L"OK", {250, 110, 75, 25}, 0, nullptr, PictureImage(Picture::Ok)},
+    {Kind::Button, L"BitBtn2", L"Cancel", {331, 110, 75, 25}, 0, nullptr, PictureImage(Picture::Cancel)},
 };
 
 const ControlSpec kAlarm[] = {
     {Kind::Caption, L"Label2", L"Time", {16, 16, 60, 14}},
     {Kind::TimePicker, L"DateTimePicker2", nullptr, {80, 12, 110, 22}},
-    {Kind::Button, L"BitBtn1", L"OK", {34, 52, 75, 25}},
-    {Kind::Button, L"BitBtn2", L"Cancel", {115, 52, 75, 25}},
+    {Kind::Button, L"BitBtn1", L"OK", {34, 52, 75, 25}, 0, nullptr, PictureImage(Picture::Ok)},
+    {Kind::Button, L"BitBtn2", L"Cancel", {115, 52, 75, 25}, 0, nullptr, PictureImage(Picture::Cancel)},
 };
 
 }  // namespace

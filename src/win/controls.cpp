@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "base/errors.h"
+#include "win/clipboard_view.h"
 #include "win/pictures.h"
 #include "win/window.h"
 
@@ -61,6 +62,7 @@ ClassAndStyle StyleFor(const ControlSpec& s) {
       return {TOOLBARCLASSNAMEW,
               common | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | TBSTYLE_LIST | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0};
     case Kind::TabControl: return {WC_TABCONTROLW, common | WS_CLIPSIBLINGS | WS_TABSTOP, 0};
+    case Kind::ClipboardView: return {ClipboardViewClass(), common, WS_EX_CLIENTEDGE};
     case Kind::ToolButton:
     case Kind::ToolSeparator: break;  // buttons of a tool bar, no windows
   }

@@ -41,6 +41,7 @@ enum class Kind {
   ToolSeparator,  // a gap of the tool bar above: rect width is its width
   TabControl,  // page control; its pages fill its display area (Form::AddPage with its handle)
   TimePicker,  // date-time picker showing the time only
+  ClipboardView,  // the clipboard's text or bitmap, following every change (win/clipboard_view.h)
 };
 
 enum ControlFlag : unsigned {

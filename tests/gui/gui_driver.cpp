@@ -383,6 +383,57 @@ void CheckFoldersStopwatchAndUsers(Corvel& corvel, Report& report) {
   WaitUntil([&] { return !IsWindowVisible(window); }, 3000);
 }
 
+// The screenshot of the whole screen lands on the clipboard at the screen's
+// size, with the main window back; the clipboard window opens with its view.
+void CheckScreenshotAndClipboard(Corvel& corvel, const std::wstring& artifacts, Report& report) {
+  SelectPageAndWait(corvel, kControlPage);
+  HWND page = PageWindow(corvel.main, kControlPage);
+  HWND shoot = FindDescendant(page, L"Button", L"Screenshot");
+  if (!report.Check(shoot != nullptr, L"Control page has the \"Screenshot\" button")) return;
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  PostMessageW(shoot, BM_CLICK, 0, 0);
+  HWND select = nullptr;
+  WaitUntil([&] { return (select = FindVisibleWindowOfProcess(corvel.process.Id(), L"TFormSelect")) != nullptr; },
+            kClickTimeoutMs);
+  if (!report.Check(select != nullptr, L"the screenshot options (TFormSelect) open")) return;
+  CheckScreenshot(select, JoinPath(artifacts, L"screenshot-options.png"), report);
+  HWND ok = FindDescendant(select, L"Button", L"OK");
+  if (!report.Check(ok != nullptr, L"the screenshot options have an \"OK\" button")) return;
+  PostMessageW(ok, BM_CLICK, 0, 0);
+  // Corvel's own clipboard view opens the clipboard too, to copy the picture.
+  SIZE size{};
+  const auto readSize = [&size] {
+    if (!IsClipboardFormatAvailable(CF_BITMAP) || !OpenClipboard(nullptr)) return false;
+    BITMAP facts{};
+    if (HANDLE bitmap = GetClipboardData(CF_BITMAP); bitmap && GetObjectW(bitmap, sizeof facts, &facts))
+      size = {facts.bmWidth, facts.bmHeight};
+    CloseClipboard();
+    return true;
+  };
+  const bool back = WaitUntil([&] { return IsWindowVisible(corvel.main) && readSize(); }, kClickTimeoutMs);
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  report.Check(back && size.cx == width && size.cy == height,
+               L"a screenshot of the entire screen is on the clipboard and the main window is back",
+               std::to_wstring(size.cx) + L" x " + std::to_wstring(size.cy));
+  NoMessageBoxShown(corvel, report, L"after the screenshot");
+
+  report.Check(FindDescendant(page, L"CorvelClipboardView", L"") != nullptr, L"Control page has the clipboard view");
+  HWND show = FindDescendant(page, L"Button", L"");  // "Show Clipboard" has a picture only
+  if (!report.Check(show != nullptr, L"Control page has the \"Show Clipboard\" button")) return;
+  PostMessageW(show, BM_CLICK, 0, 0);
+  HWND viewer = nullptr;
+  WaitUntil([&] { return (viewer = FindVisibleWindowOfProcess(corvel.process.Id(), L"TFormViewer")) != nullptr; },
+            kClickTimeoutMs);
+  if (!report.Check(viewer != nullptr, L"the clipboard window (TFormViewer) opens")) return;
+  Settle(corvel.process.Handle(), viewer, kSettleTimeoutMs);
+  CheckScreenshot(viewer, JoinPath(artifacts, L"clipboard-window.png"), report);
+  PostMessageW(viewer, WM_CLOSE, 0, 0);
+  report.Check(WaitUntil([&] { return !IsWindowVisible(viewer); }, kClickTimeoutMs), L"the clipboard window closes");
+}
+
 struct MiscButtons {
   HWND german = nullptr, english = nullptr, about = nullptr, quit = nullptr;
 };
@@ -721,6 +772,7 @@ int Run(const std::wstring& exe, const std::wstring& artifacts) {
       CheckToolPages(corvel, report);
       CheckFoldersStopwatchAndUsers(corvel, report);
       CheckCleaner(corvel, artifacts, report);
+      CheckScreenshotAndClipboard(corvel, artifacts, report);
       if (TabSelection(corvel.tab) != kMiscPage) SelectPageAndWait(corvel, kMiscPage);
       // Without settings corvel speaks the Windows display language.
       const bool english = LanguageOfDisplay(GetUserDefaultUILanguage()).English();

@@ -16,6 +16,7 @@
 #include "support/cleaner_rig.h"
 #include "doubles/recording_help.h"
 #include "doubles/recording_shell.h"
+#include "tools/small_tools_window.h"
 #include "win/dpi.h"
 #include "win/form.h"
 #include "win/support/captions.h"
@@ -188,6 +189,25 @@ TEST(Dpi, NoCaptionIsCutInTheToolWindows) {
     }
   }
   SystemParametersInfoW(SPI_SETBEEP, TRUE, nullptr, 0);  // the calculator's show switched it off
+
+  // The small tools' dialogs, their OK and Cancel with pictures beside the captions.
+  const MessageTable messages;
+  ShellOps ops(shell, dialogs, messages, 6);
+  TFormDos dos(dialogs, ops);
+  dos.Create(nullptr);
+  TFormApp starter(dialogs, help);
+  starter.Create(nullptr);
+  TFormAlarm alarm(dialogs);
+  alarm.Create(nullptr);
+  for (Form* window : std::initializer_list<Form*>{&dos, &starter, &alarm}) {
+    ShowWindow(window->hwnd(), SW_SHOWNA);
+    app::ProcessMessages();
+    const std::vector<std::string> cut = testing::CutCaptions(window->hwnd());
+    wchar_t cls[64] = L"";
+    GetClassNameW(window->hwnd(), cls, 64);
+    EXPECT_TRUE(cut.empty()) << Narrow(cls) << ":" << Joined(cut);
+    ShowWindow(window->hwnd(), SW_HIDE);
+  }
 }
 
 }  // namespace
