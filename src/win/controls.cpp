@@ -265,12 +265,7 @@ void Controls::ShowPicture(ControlInfo& info) {
   const bool alone = GetWindowTextLengthW(info.hwnd) == 0;
   BUTTON_IMAGELIST list{};
   if (info.picture >= 0) {
-    const int px = Scale(16, dpi_);
-    const UniqueIcon icon = LoadPicture(static_cast<Picture>(info.picture), px);
-    const UniqueIcon grey = GreyedPicture(icon.get());
-    images.reset(ImageList_Create(px, px, ILC_COLOR32, 6, 0));
-    // One picture per state: normal, hot, pressed, disabled (greyed), default, stylus hot.
-    for (int state = 0; state < 6; ++state) ImageList_AddIcon(images.get(), (state == 3 && grey ? grey : icon).get());
+    images = ButtonPictures(static_cast<Picture>(info.picture), Scale(16, dpi_));
     list.himl = images.get();
     const int margin = alone ? 0 : Scale(4, dpi_);
     list.margin = {margin, 0, margin, 0};

@@ -18,42 +18,108 @@ UniqueIcon LoadPicture(Picture picture, int px) {
                                                   px, px, LR_DEFAULTCOLOR)));
 }
 
-UniqueIcon GreyedPicture(HICON picture) {
+namespace {
+
+// A picture's pixels, 32-bit top-down with its alpha, as the icon holds them.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> argb;
+};
+
+Pixels PixelsOf(HICON icon) {
+  Pixels p;
   ICONINFO info{};
-  if (!picture || !GetIconInfo(picture, &info)) return {};
+  if (!icon || !GetIconInfo(icon, &info)) return p;
   const UniqueBitmap colour(info.hbmColor), mask(info.hbmMask);
   BITMAP bm{};
-  if (!colour || !GetObjectW(colour.get(), sizeof bm, &bm)) return {};
-  const int width = bm.bmWidth, height = bm.bmHeight;
+  if (!colour || !GetObjectW(colour.get(), sizeof bm, &bm)) return p;
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB};
+  std::vector<std::uint32_t> argb(static_cast<std::size_t>(bm.bmWidth) * bm.bmHeight);
+  const WindowDc screen(nullptr);
+  if (!GetDIBits(screen.get(), colour.get(), 0, bm.bmHeight, argb.data(), &bi, DIB_RGB_COLORS)) return p;
+  p = {bm.bmWidth, bm.bmHeight, std::move(argb)};
+  return p;
+}
+
+// Grey by luminance, lightened towards the button face and half as opaque.
+std::uint32_t Grey(std::uint32_t argb) {
+  const int b = argb & 0xFF, g = (argb >> 8) & 0xFF, r = (argb >> 16) & 0xFF;
+  const std::uint32_t light = (((b * 29 + g * 150 + r * 77) >> 8) + 2 * 200) / 3;
+  return ((argb >> 25) << 24) | (light << 16) | (light << 8) | light;
+}
+
+// A 32-bit section of frames side by side.
+UniqueBitmap Section(int width, int height, std::uint32_t*& bits) {
   BITMAPINFO bi{};
   bi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-  std::vector<std::uint8_t> bits(static_cast<std::size_t>(width) * height * 4);
-  const WindowDc screen(nullptr);
-  if (!GetDIBits(screen.get(), colour.get(), 0, height, bits.data(), &bi, DIB_RGB_COLORS)) return {};
-  // Grey by luminance, lightened towards the button face and half as opaque.
-  for (std::size_t i = 0; i < bits.size(); i += 4) {
-    const int grey = (bits[i] * 29 + bits[i + 1] * 150 + bits[i + 2] * 77) >> 8;
-    const auto light = static_cast<std::uint8_t>((grey + 2 * 200) / 3);
-    bits[i] = bits[i + 1] = bits[i + 2] = light;
-    bits[i + 3] = static_cast<std::uint8_t>(bits[i + 3] / 2);
-  }
   void* target = nullptr;
-  UniqueBitmap grey(CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &target, nullptr, 0));
-  if (!grey || !target) return {};
-  std::copy(bits.begin(), bits.end(), static_cast<std::uint8_t*>(target));
+  const WindowDc screen(nullptr);
+  UniqueBitmap section(CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &target, nullptr, 0));
+  bits = static_cast<std::uint32_t*>(target);
+  return section;
+}
+
+// An image list of square frames given side by side in one strip, added in
+// one call: ImageList_AddIcon costs a millisecond and more per image under
+// Wine, and the Control page alone shows forty pictures at start.
+UniqueImageList ListOfStrip(HBITMAP strip, int px, int count) {
+  UniqueImageList list(ImageList_Create(px, px, ILC_COLOR32, count, 0));
+  if (list && strip) ImageList_Add(list.get(), strip, nullptr);
+  return list;
+}
+
+// Copies frame into column `at` of a strip `columns` frames wide.
+void PutFrame(std::uint32_t* strip, int columns, int at, const Pixels& frame, bool grey) {
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x) {
+      const std::uint32_t p = frame.argb[static_cast<std::size_t>(y) * frame.width + x];
+      strip[(static_cast<std::size_t>(y) * columns + at) * frame.width + x] = grey ? Grey(p) : p;
+    }
+}
+
+}  // namespace
+
+UniqueIcon GreyedPicture(HICON picture) {
+  Pixels p = PixelsOf(picture);
+  if (p.argb.empty()) return {};
+  for (std::uint32_t& pixel : p.argb) pixel = Grey(pixel);
+  std::uint32_t* bits = nullptr;
+  const UniqueBitmap grey = Section(p.width, p.height, bits);
+  if (!grey || !bits) return {};
+  std::copy(p.argb.begin(), p.argb.end(), bits);
+  ICONINFO info{};
+  GetIconInfo(picture, &info);
+  const UniqueBitmap colour(info.hbmColor), mask(info.hbmMask);
   ICONINFO made{TRUE, 0, 0, mask.get(), grey.get()};
   return UniqueIcon(CreateIconIndirect(&made));
 }
 
+UniqueImageList ButtonPictures(Picture picture, int px) {
+  const UniqueIcon icon = LoadPicture(picture, px);
+  const Pixels frame = PixelsOf(icon.get());
+  if (frame.width != px || frame.height != px) return {};
+  // One frame per state: normal, hot, pressed, disabled (greyed), default, stylus hot.
+  constexpr int kStates = 6;
+  std::uint32_t* bits = nullptr;
+  const UniqueBitmap strip = Section(px * kStates, px, bits);
+  if (!strip || !bits) return {};
+  for (int state = 0; state < kStates; ++state) PutFrame(bits, kStates, state, frame, state == 3);
+  return ListOfStrip(strip.get(), px, kStates);
+}
+
 ImageListMaker PictureStrip(std::vector<Picture> pictures, int size96) {
   return [pictures = std::move(pictures), size96](UINT dpi) {
-    const int px = Scale(size96, dpi);
-    UniqueImageList list(ImageList_Create(px, px, ILC_COLOR32, static_cast<int>(pictures.size()), 0));
-    for (Picture picture : pictures) {
-      const UniqueIcon icon = LoadPicture(picture, px);
-      ImageList_AddIcon(list.get(), icon.get());
+    const int px = Scale(size96, dpi), count = static_cast<int>(pictures.size());
+    std::uint32_t* bits = nullptr;
+    const UniqueBitmap strip = Section(px * std::max(count, 1), px, bits);
+    if (!strip || !bits) return UniqueImageList(ImageList_Create(px, px, ILC_COLOR32, count, 0));
+    for (int i = 0; i < count; ++i) {
+      const UniqueIcon icon = LoadPicture(pictures[i], px);
+      const Pixels frame = PixelsOf(icon.get());
+      if (frame.width == px && frame.height == px) PutFrame(bits, count, i, frame, false);
     }
-    return list;
+    return ListOfStrip(strip.get(), px, count);
   };
 }
 

@@ -41,6 +41,10 @@ UniqueIcon LoadPicture(Picture picture, int px);
 // A copy of a 32-bit picture in grey, fainter: how a disabled control shows it.
 UniqueIcon GreyedPicture(HICON picture);
 
+// A button's pictures at px: one per button state, the disabled one greyed
+// (what BCM_SETIMAGELIST takes); null when the program has no such picture.
+UniqueImageList ButtonPictures(Picture picture, int px);
+
 // A tool bar's pictures for Form::SetToolImages: size96 pixels at 96 DPI,
 // scaled to the DPI asked. A ToolButton row's `image` is the index into
 // `pictures`.
