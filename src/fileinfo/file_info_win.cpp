@@ -36,6 +36,13 @@ std::optional<std::pair<DWORD, ULONGLONG>> FileIdentity(const std::wstring& path
   return std::pair{info.dwVolumeSerialNumber, (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
+// The name the folder holds for a path, as written there.
+std::wstring NameOnDisk(const std::wstring& path) {
+  WIN32_FIND_DATAW found;
+  const UniqueFind find(FindFirstFileW(ExtendedLengthPath(path).c_str(), &found));
+  return find.get() == INVALID_HANDLE_VALUE ? std::wstring() : std::wstring(found.cFileName);
+}
+
 }  // namespace
 
 ExecutableSearch FindExecutableFor(const std::wstring& path) {
@@ -97,6 +104,20 @@ UniqueIcon AssociatedIcon(const std::wstring& path) {
   std::copy(path.begin(), path.end(), buffer.begin());
   WORD index = 0;
   return UniqueIcon(ExtractAssociatedIconW(GetModuleHandleW(nullptr), buffer.data(), &index));
+}
+
+bool RenameSameFile(const std::wstring& from, const std::wstring& to) {
+  const std::wstring source = ExtendedLengthPath(from), target = ExtendedLengthPath(to);
+  if (!MoveFileW(source.c_str(), target.c_str())) return false;
+  if (NameOnDisk(to) == FileNamePart(to)) return true;
+  for (unsigned n = GetTickCount(), tries = 0; tries < 100; ++n, ++tries) {
+    const std::wstring free = FolderPart(to) + L"~corvel" + std::to_wstring(n) + L".tmp";
+    if (!MoveFileW(source.c_str(), ExtendedLengthPath(free).c_str())) continue;  // taken
+    if (MoveFileW(ExtendedLengthPath(free).c_str(), target.c_str())) return true;
+    MoveFileW(ExtendedLengthPath(free).c_str(), source.c_str());
+    return false;
+  }
+  return false;
 }
 
 bool SameFile(const std::wstring& a, const std::wstring& b) {

@@ -42,6 +42,12 @@ bool SetFileDateTime(const std::wstring& path, double localTime);
 // The icon the shell shows for the file (its own, or its program's).
 UniqueIcon AssociatedIcon(const std::wstring& path);
 
+// Renames a file whose new name differs in letter case only (or is another
+// spelling of the same file). Where the system takes such a move for one
+// onto itself and keeps the old name, the file goes through a free name in
+// its folder and, should the second step fail, back to its old name.
+bool RenameSameFile(const std::wstring& from, const std::wstring& to);
+
 // Whether both paths name the same file: the same text, letter case aside,
 // or the same file of the same volume.
 bool SameFile(const std::wstring& a, const std::wstring& b);

@@ -9,6 +9,7 @@
 #include "win/dpi.h"
 #include "win/files.h"
 #include "win/locale.h"
+#include "win/placement.h"
 
 namespace corvel {
 
@@ -103,20 +104,54 @@ constexpr Bilingual kDateRefused{
     L"Cannot edit file date! File in use or read only."};
 constexpr Bilingual kDateCaption{L"Neues Dateidatum", L"New file date"};
 constexpr Bilingual kDatePrompt{L"Datum/Zeit eingeben", L"Enter Date/Time"};
+constexpr Bilingual kRenameRefused{L"Kann Datei nicht umbenennen! Datei in Benutzung oder schreibgesch\u00fctzt.",
+                                   L"Cannot rename file! File in use or read only!"};
+constexpr Bilingual kRenamed{L"Datei umbenannt.", L"File renamed."};
+constexpr Bilingual kOverwrite{L" existiert bereits! Datei \u00fcberschreiben?", L" already exists! Overwrite file?"};
 constexpr Bilingual kNoApplication{L"Keine Anwendung angegeben!", L"No application specified!"};
 // Extensionless files and programs (whose registration every program or
 // shortcut would go through) are not registered.
 constexpr Bilingual kTypeRefused{L"Dieser Dateityp kann nicht registriert werden!",
                                  L"This file type cannot be registered!"};
 
+const ControlSpec kRename[] = {
+    {Kind::Caption, L"Edit1.EditLabel", L"Name", {16, 12, 200, 14}},
+    {Kind::Edit, L"Edit1", L"", {16, 28, 389, 21}},
+    {Kind::Caption, L"Edit2.EditLabel", L"Extension", {16, 60, 200, 14}},
+    {Kind::Edit, L"Edit2", L"", {16, 76, 160, 21}},
+    {Kind::Button, L"BitBtn1", L"OK", {244, 118, 75, 25}},
+    {Kind::Button, L"BitBtn2", L"Abbrechen", {330, 118, 75, 25}},
+};
+
 const wchar_t* const kAttributeBoxes[] = {L"CheckBox2", L"CheckBox3", L"CheckBox4", L"CheckBox5"};
 
 }  // namespace
 
+// ---- TFormRename ----
+
+void TFormRename::Create(HWND owner) {
+  CreateForm(L"File", 421, 157, owner);
+  AddControls(kRename);
+  OnClick(L"BitBtn1", [this] { EndModal(IDOK); });
+  OnClick(L"BitBtn2", [this] { EndModal(IDCANCEL); });
+  OnCommand(IDOK, [this] { EndModal(IDOK); });
+  OnCommand(IDCANCEL, [this] { EndModal(IDCANCEL); });
+}
+
+void TFormRename::FormShow() { CentreOn(hwnd(), GetAncestor(hwnd(), GA_ROOTOWNER)); }
+
+bool TFormRename::Ask(RenameFields& fields) {
+  SetCtlText(L"Edit1", fields.name);
+  SetCtlText(L"Edit2", fields.extension);
+  if (ShowModal() != IDOK) return false;
+  fields = {CtlText(L"Edit1"), CtlText(L"Edit2")};
+  return true;
+}
+
 // ---- TFormLock ----
 
 TFormLock::TFormLock(Dialogs& dialogs, ApplicationHelp& help, const MessageTable& messages)
-    : TwoLanguageForm(dialogs, L"TFormLock"), help_(help), messages_(messages) {}
+    : TwoLanguageForm(dialogs, L"TFormLock"), help_(help), messages_(messages), rename_(dialogs) {}
 
 void TFormLock::Create(HWND owner) {
   CreateForm(L"File info", kClientWidth, kClientHeight, owner, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
@@ -131,11 +166,13 @@ void TFormLock::Create(HWND owner) {
   OnClick(L"ToolButton3", [this] { SpeedButton3Click(); });
   OnClick(L"ToolButton4", [this] { ToolButton4Click(); });
   OnClick(L"ToolButton7", [this] { ToolButton7Click(); });
+  OnClick(L"ToolButton8", [this] { ToolButton8Click(); });
   OnClick(L"ToolButton9", [this] { ToolButton9Click(); });
   OnClick(L"ToolButton5", [this] { EndModal(IDCANCEL); });
   OnClick(L"SpeedButton1", [this] { SpeedButton1Click(); });
   OnCommand(IDCANCEL, [this] { EndModal(IDCANCEL); });
   ShowDefaultPicture();
+  rename_.Create(hwnd());
 }
 
 void TFormLock::FormShow() {
@@ -303,6 +340,32 @@ void TFormLock::ToolButton7Click() {
   app::ProcessMessages();
   Sleep(kEndWaitMs);
   ShowFileInfo(path);
+}
+
+void TFormLock::ToolButton8Click() {
+  if (CtlChecked(L"CheckBox3") || IndicatorShown(L"ImageJa3")) return Box(kRenameRefused, mb::kIconError);
+  const std::wstring path = Trim(CtlText(L"Edit1"));
+  if (!FileExists(path)) return;
+  RenameFields fields = SplitForRename(FileNamePart(path));
+  if (!rename_.Ask(fields)) return;
+  const auto target = RenameTarget(FolderPart(path), fields.name, fields.extension);
+  if (!target) return Box(kRenameRefused, mb::kIconWarning);
+  const std::wstring from = ExtendedLengthPath(path), to = ExtendedLengthPath(*target);
+  if (SameFile(path, *target)) {
+    // The file itself is never overwritten: an unchanged name stays, a new
+    // letter case (or another spelling of the same file) is a plain rename.
+    if (*target == path) return;
+    if (RenameSameFile(path, *target)) return Box(kRenamed, mb::kIconInformation);
+    return Box(kRenameRefused, mb::kIconWarning);
+  }
+  if (MoveFileW(from.c_str(), to.c_str())) return Box(kRenamed, mb::kIconInformation);
+  if (!FileExists(*target)) return Box(kRenameRefused, mb::kIconWarning);
+  if (dialogs().ShowMessageBox(*target + kOverwrite.In(language), kMainBoxCaption, mb::kIconQuestion | mb::kYesNo) !=
+      mb::kIdYes)
+    return;
+  // One step: a replace that fails leaves the old target as it was.
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return Box(kRenamed, mb::kIconInformation);
+  Box(kRenameRefused, mb::kIconWarning);
 }
 
 void TFormLock::ToolButton9Click() {

@@ -1,6 +1,7 @@
 // TFormLock: one file inspected and acted on (delete, attributes, date,
-// file-type registration, ending its programs); the main window hands it
-// the language and shows it modally.
+// rename, file-type registration, ending its programs); the main window
+// hands it the language and shows it modally. TFormRename: its small name
+// and extension dialog, made by it and owned by it.
 #pragma once
 #include <windows.h>
 
@@ -14,13 +15,25 @@
 
 namespace corvel {
 
+class TFormRename : public Form {
+ public:
+  explicit TFormRename(Dialogs& dialogs) : Form(dialogs, L"TFormRename") {}
+  void Create(HWND owner);
+  // Modal with the fields preset; true for OK, and then the fields as typed.
+  bool Ask(RenameFields& fields);
+
+ protected:
+  void FormShow() override;
+};
+
 class TFormLock : public TwoLanguageForm {
  public:
   static constexpr unsigned kHelpContext = 250;
 
   TFormLock(Dialogs& dialogs, ApplicationHelp& help, const MessageTable& messages);
-  // Creates the window, registered as a drop target.
+  // Creates the window, registered as a drop target, and then its rename dialog.
   void Create(HWND owner);
+  TFormRename& Rename() { return rename_; }
   std::wstring Hint(const std::wstring& component) const { return controls().Hint(component); }
 
   // Operations of the design.
@@ -37,6 +50,7 @@ class TFormLock : public TwoLanguageForm {
   void SpeedButton3Click();  // delete (ToolButton3)
   void ToolButton4Click();   // set the attributes
   void ToolButton7Click();   // set the file date
+  void ToolButton8Click();   // rename
   void ToolButton9Click();   // register the file type
   void SpeedButton1Click();  // choose the application
   bool PreviewKeyDown(WPARAM vk) override;  // FormKeyDown: F1
@@ -54,6 +68,7 @@ class TFormLock : public TwoLanguageForm {
 
   ApplicationHelp& help_;
   const MessageTable& messages_;
+  TFormRename rename_;
 };
 
 }  // namespace corvel

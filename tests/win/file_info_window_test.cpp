@@ -1,6 +1,6 @@
 // The file info window in-process, on files the test makes in its own
 // folder: what a dropped or opened file shows, the attributes, the date,
-// deleting, ending the associated program (a copy of the test
+// renaming, deleting, ending the associated program (a copy of the test
 // helper under a name of its own) and the file-type registration, on an
 // extension the test registers in the test prefix and removes again.
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "fileinfo/file_helpers.h"
 #include "fileinfo/file_info_win.h"
 #include "fileinfo/file_info_window.h"
+#include "support/answer_form.h"
 #include "support/captions.h"
 #include "support/drop.h"
 #include "support/temp_folder.h"
@@ -304,6 +305,123 @@ TEST_F(FileInfoWindow, FileDate) {
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Cannot edit file date! File in use or read only."});
 }
 
+class RenameTest : public FileInfoWindow {
+ protected:
+  // Answers the rename dialog with these fields (after reading what it offers) or cancels it.
+  void AnswerRename(std::optional<RenameFields> answer) {
+    static RenameFields* seen;
+    static std::optional<RenameFields> typed;
+    seen = &offered;
+    typed = std::move(answer);
+    AnswerForm::When(L"TFormRename", [](Form& form) {
+      *seen = {form.CtlText(L"Edit1"), form.CtlText(L"Edit2")};
+      if (!typed) return AnswerForm::Press(form, L"BitBtn2");
+      form.SetCtlText(L"Edit1", typed->name);
+      form.SetCtlText(L"Edit2", typed->extension);
+      AnswerForm::Press(form, L"BitBtn1");
+    });
+  }
+  // Shows the file, then renames it with the answer; `overwrite` answers the question that may follow.
+  void Rename(const std::wstring& path, std::optional<RenameFields> answer, int overwrite = 0) {
+    Drop({path});
+    dialogs.calls.clear();
+    if (overwrite) dialogs.AnswerBox(overwrite);
+    AnswerRename(std::move(answer));
+    Click(L"ToolButton8");
+  }
+  std::vector<std::wstring> Files() {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW fd;
+    const HANDLE find = FindFirstFileW((folder / L"*").c_str(), &fd);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+      if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
+    } while (FindNextFileW(find, &fd));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  RenameFields offered;
+};
+
+TEST_F(RenameTest, ConfirmingTheOfferedNameKeepsTheFile) {
+  Rename(File(L"archive.tar.gz"), RenameFields{L"archive.tar", L"gz"});
+  EXPECT_EQ(offered, (RenameFields{L"archive.tar", L"gz"}));
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Files(), std::vector<std::wstring>{L"archive.tar.gz"});
+
+  Rename(folder / L"archive.tar.gz", RenameFields{L"archive", L"tgz"});
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"File renamed."});
+  EXPECT_EQ(Files(), std::vector<std::wstring>{L"archive.tgz"});
+  EXPECT_EQ(Text(L"Edit1"), folder / L"archive.tar.gz") << "the window keeps the old path";
+}
+
+TEST_F(RenameTest, NamesWithoutExtensionAndTypedDots) {
+  Rename(File(L"README"), RenameFields{L"README", L""});
+  EXPECT_EQ(offered, (RenameFields{L"README", L""}));
+  EXPECT_TRUE(Messages().empty());
+  Rename(folder / L"README", RenameFields{L"notes", L".bak"});
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"File renamed."});
+  EXPECT_EQ(Files(), std::vector<std::wstring>{L"notes.bak"});
+  Rename(folder / L"notes.bak", RenameFields{L"plain", L""});
+  EXPECT_EQ(Files(), std::vector<std::wstring>{L"plain"});
+  // Cancelled: nothing happens.
+  Rename(folder / L"plain", std::nullopt);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Files(), std::vector<std::wstring>{L"plain"});
+  // A name that would leave the folder: refused, nothing moved.
+  Rename(folder / L"plain", RenameFields{L"..\\up", L"txt"});
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Cannot rename file! File in use or read only!"});
+  EXPECT_EQ(Files(), std::vector<std::wstring>{L"plain"});
+}
+
+TEST_F(RenameTest, OverwritingAskedAndDoneInOneStep) {
+  WriteBytes(folder / L"old.txt", "old target");
+  const std::wstring source = File(L"new.dat", 3);
+  Rename(source, RenameFields{L"old", L"txt"}, mb::kIdNo);
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.Last().text, folder / L"old.txt" + L" already exists! Overwrite file?");
+  EXPECT_EQ(dialogs.Last().flags, mb::kIconQuestion | mb::kYesNo);
+  EXPECT_EQ(ReadWholeFile(folder / L"old.txt"), std::string("old target"));
+  EXPECT_EQ(Files(), (std::vector<std::wstring>{L"new.dat", L"old.txt"}));
+
+  Rename(source, RenameFields{L"old", L"txt"}, mb::kIdYes);
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{folder / L"old.txt" + L" already exists! Overwrite file?",
+                                                L"File renamed."}));
+  EXPECT_EQ(ReadWholeFile(folder / L"old.txt"), std::string("xxx"));
+  EXPECT_EQ(Files(), std::vector<std::wstring>{L"old.txt"});
+
+  // A target that cannot be replaced (open without sharing) stays as it was.
+  const std::wstring other = File(L"other.dat", 5);
+  const HANDLE held = CreateFileW((folder / L"old.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Rename(other, RenameFields{L"old", L"txt"}, mb::kIdYes);
+  CloseHandle(held);
+  EXPECT_EQ(Messages().back(), L"Cannot rename file! File in use or read only!");
+  EXPECT_EQ(ReadWholeFile(folder / L"old.txt"), std::string("xxx"));
+  EXPECT_EQ(Files(), (std::vector<std::wstring>{L"old.txt", L"other.dat"}));
+}
+
+// The file itself is never "overwritten": a new letter case is a rename.
+TEST_F(RenameTest, ATargetOfTheSameNameIsTheFileItself) {
+  Rename(File(L"Case.txt", 7), RenameFields{L"CASE", L"TXT"});
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"File renamed."});
+  EXPECT_EQ(Files(), std::vector<std::wstring>{L"CASE.TXT"});
+  EXPECT_EQ(FileSizeOf(folder / L"CASE.TXT"), 7u);
+}
+
+TEST_F(RenameTest, RefusedForReadOnlyFiles) {
+  const std::wstring path = File(L"locked.txt");
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+  Drop({path});
+  dialogs.calls.clear();
+  Click(L"ToolButton8");
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.Last().text, L"Cannot rename file! File in use or read only!");
+  EXPECT_EQ(dialogs.Last().flags, mb::kOk | mb::kIconError);
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(FileInfoWindow, TheAssociatedProgramRunsAndEnds) {
   const std::wstring program = StartProgram(L"cvrun" + std::to_wstring(GetCurrentProcessId()) + L".exe");
   RegisterExtension(program);
@@ -382,7 +500,6 @@ TEST_F(FileInfoWindow, AssociationErrors) {
   dialogs.calls.clear();
   EXPECT_EQ(window->FindAssociatedApp(L"   "), L"");
   EXPECT_TRUE(dialogs.calls.empty());
-
 }
 
 TEST_F(FileInfoWindow, DefaultApplicationFromTheRegistry) {
