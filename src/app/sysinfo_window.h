@@ -36,6 +36,8 @@ class TFormAlarm;
 class TFormApp;
 class TFormCheckUser;
 class TFormDos;
+class TFormIcons;
+class TFormLock;
 class TFormPing;
 class TFormUListe;
 class TwoLanguageForm;
@@ -72,6 +74,8 @@ struct SysInfoTools {
   TFormUListe* users = nullptr;
   TFormApp* app = nullptr;
   TFormAlarm* alarm = nullptr;
+  TFormIcons* icons = nullptr;
+  TFormLock* fileInfo = nullptr;
 };
 
 class TFormSysInfo : public Form, private WmiOutputs {
@@ -113,6 +117,8 @@ class TFormSysInfo : public Form, private WmiOutputs {
   void BitBtn36Click();  // "English"
   void BitBtnAboutClick();
   void ButtoncalcClick();
+  void SpeedButton51Click();  // "File Info     "
+  void BitBtnIconsClick();    // "Extract icons from file"
   void BitBtn44Click();  // "Quit"
   void SpeedButton28Click();  // "Online"
   void Label64Click() { biosPage_.Label64Click(); }

@@ -13,6 +13,8 @@
 #include "app/about_window.h"
 #include "calc/calc_window.h"
 #include "cleaner/cloptions_window.h"
+#include "fileinfo/file_info_window.h"
+#include "icons/icons_window.h"
 #include "doubles/recording_help.h"
 #include "doubles/recording_shell.h"
 #include "win/dpi.h"
@@ -162,10 +164,18 @@ TEST(Dpi, NoCaptionIsCutInTheToolWindows) {
   calc.fixedDecimalSeparator = L',';
   TFormClOptions options(dialogs, codePage, help);
   options.Create(nullptr);
+  MessageTable messages;
+  TFormLock fileInfo(dialogs, help, messages);
+  fileInfo.Create(nullptr);
+  ShellOps ops(shell, dialogs, messages, 6);
+  TFormIcons icons(dialogs, ops, help);
+  icons.Create(nullptr);
   const struct { TwoLanguageForm* window; SIZE client; } windows[] = {
-      {&about, {426, 228}},    // 284 x 152 at 96 DPI
-      {&calc, {392, 386}},     // 261 x 257 under its menu bar
-      {&options, {600, 477}},  // 400 x 318
+      {&about, {426, 228}},     // 284 x 152 at 96 DPI
+      {&calc, {392, 386}},      // 261 x 257 under its menu bar
+      {&options, {600, 477}},   // 400 x 318
+      {&fileInfo, {750, 518}},  // 500 x 345
+      {&icons, {713, 471}},     // 475 x 314
   };
   for (const auto& [window, size] : windows) {
     RECT client;
@@ -183,6 +193,15 @@ TEST(Dpi, NoCaptionIsCutInTheToolWindows) {
       ShowWindow(window->hwnd(), SW_HIDE);
     }
   }
+  // The rename dialog speaks one language only.
+  TFormRename& rename = fileInfo.Rename();
+  RECT client;
+  GetClientRect(rename.hwnd(), &client);
+  EXPECT_EQ(client.right, 632);  // 421 x 157
+  EXPECT_EQ(client.bottom, 236);
+  ShowWindow(rename.hwnd(), SW_SHOWNOACTIVATE);
+  EXPECT_EQ(testing::CutCaptions(rename.hwnd()), std::vector<std::string>{});
+  ShowWindow(rename.hwnd(), SW_HIDE);
   SystemParametersInfoW(SPI_SETBEEP, TRUE, nullptr, 0);  // the calculator's show switched it off
 }
 
