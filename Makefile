@@ -1,5 +1,5 @@
 # Front door: `make run` starts Corvel, `make test` runs every test tier.
-.PHONY: all deps build windows native test run bench clean
+.PHONY: all deps build windows native test run bench package clean
 
 all: build
 
@@ -24,6 +24,9 @@ run: windows
 
 bench: build
 	bench/run.sh
+
+package: windows
+	scripts/package.sh
 
 clean:
 	rm -rf build

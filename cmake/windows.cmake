@@ -35,8 +35,9 @@ target_link_libraries(corvel_win PUBLIC corvel_core ${CORVEL_DELAY_LIBS} delayim
 target_compile_options(corvel_win PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
 
 # The resource compiler's dependency scan misses the files a script names.
+file(GLOB CORVEL_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/pictures/*.ico)
 set_source_files_properties(res/corvel.rc res/tessel.rc PROPERTIES OBJECT_DEPENDS
-  "${CMAKE_SOURCE_DIR}/res/app.manifest;${CMAKE_SOURCE_DIR}/res/corvel.ico;${CMAKE_SOURCE_DIR}/res/alarm.wav;${CMAKE_SOURCE_DIR}/res/fanfare.wav")
+  "${CMAKE_SOURCE_DIR}/res/app.manifest;${CMAKE_SOURCE_DIR}/res/corvel.ico;${CMAKE_SOURCE_DIR}/res/alarm.wav;${CMAKE_SOURCE_DIR}/res/fanfare.wav;${CMAKE_SOURCE_DIR}/res/pictures.rc;${CORVEL_PICTURES}")
 
 configure_file(${CMAKE_SOURCE_DIR}/res/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)
 include_directories(${CMAKE_BINARY_DIR}/generated ${CMAKE_SOURCE_DIR}/res)
@@ -80,6 +81,7 @@ file(GLOB WIN_TEST_HELPERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/helpe
 foreach(h IN LISTS WIN_TEST_HELPERS)
   get_filename_component(name ${h} NAME_WE)
   add_executable(${name} WIN32 ${h} res/corvel.rc)
+  target_link_libraries(${name} PRIVATE comctl32)
   target_link_options(${name} PRIVATE -municode)
 endforeach()
 

@@ -15,6 +15,8 @@
 #include "info/ping_window.h"
 #include "info/wmi_win.h"
 #include "tools/check_user_window.h"
+#include "tools/clipboard_viewer_window.h"
+#include "tools/screenshot_window.h"
 #include "tools/small_tools_window.h"
 #include "tools/small_tools_win.h"
 #include "win/codepage_win.h"
@@ -40,7 +42,11 @@ class ToolWindows {
 
  private:
   // In start-up order.
-  ToolShellWindow log_, transparent_, select_, selLang_, viewer_;
+  ToolShellWindow log_;
+  TFormTransparent transparent_;
+  TFormSelect select_;
+  ToolShellWindow selLang_;
+  TFormViewer viewer_;
   TFormCheckUser checkUser_;
   TFormAlarm alarm_;
   TFormIcons icons_;
@@ -59,10 +65,10 @@ class ToolWindows {
 ToolWindows::ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const CodePage& codePage,
                          ApplicationHelp& help, const MessageTable& messages)
     : log_(dialogs, L"TFormLog", L"Log", 684, 514),
-      transparent_(dialogs, L"TFormTransparent", L"", 200, 200),
-      select_(dialogs, L"TFormSelect", L"Screenshot", 300, 180),
+      transparent_(dialogs),
+      select_(dialogs),
       selLang_(dialogs, L"TFormSelLang", L"Language", 240, 120),
-      viewer_(dialogs, L"TFormViewer", L"Clipboard", 684, 514),
+      viewer_(dialogs),
       checkUser_(dialogs),
       alarm_(dialogs),
       icons_(dialogs, ops, help),
@@ -98,6 +104,12 @@ SysInfoTools ToolWindows::ForMainWindow() {
   if (app_.hwnd()) tools.app = &app_;
   if (alarm_.hwnd()) tools.alarm = &alarm_;
   if (checkUser_.hwnd()) tools.checkUser = &checkUser_;
+  // The screenshot needs both of its windows.
+  if (select_.hwnd() && transparent_.hwnd()) {
+    tools.select = &select_;
+    tools.overlay = &transparent_;
+  }
+  if (viewer_.hwnd()) tools.viewer = &viewer_;
   if (icons_.hwnd()) tools.icons = &icons_;
   if (lock_.hwnd()) tools.fileInfo = &lock_;
   return tools;

@@ -62,7 +62,8 @@ TFormSysInfo::TFormSysInfo(const SysInfoSources& sources)
       apmSoundPage_(*this, wmi_, sources.power, sources.sound, sources.windowsMajor),
       biosPage_(*this, wmi_, ops_),
       mainboardPage_(*this, wmi_, ops_),
-      controlPage_(*this, sources.shell, ops_, messages_, sources.actions, sources.windowsMajor),
+      controlPage_(*this, sources.shell, ops_, messages_, uiLanguage_, sources.codePage, sources.actions,
+                   sources.screenshots, sources.windowsMajor),
       processPage_(*this, messages_, ops_),
       autostartPage_(*this, messages_, ops_, uiLanguage_),
       miscPage_(*this, ops_, messages_, sources.actions, sources.clock) {
@@ -95,6 +96,7 @@ void TFormSysInfo::SetTools(const SysInfoTools& tools) {
   networkPage_.SetPingWindow(tools.ping);
   autostartPage_.SetCheckUserWindow(tools.checkUser);
   controlPage_.SetWindows(tools.dos, tools.users);
+  controlPage_.SetClipboardWindows(tools.select, tools.overlay, tools.viewer);
   miscPage_.SetWindows(tools.alarm, tools.app);
 }
 
@@ -196,14 +198,13 @@ void TFormSysInfo::FormShow() {
     ~Done() { flag = false; }
   } done{showStepRunning_};
   keptFlag_ = true;
-  iconCheckFlag_ = false;
   // Through the pages' pending values: start-up builds no page but the active one.
   SetCtlText(L"EditWidth", L"");
   SetCtlText(L"EditHeight", L"");
   SetCtlEnabled(L"ButtonWatch2", true);
   programFolder_ = ProgramFolder();
   dataFolder_ = DataFolder();
-  iconPositionsFile_ = dataFolder_ + L"iconpos.csv";
+  controlPage_.SetIconPositionsFile(dataFolder_ + L"iconpos.csv");
   if (!privileges_.Enable(L"SeDebugPrivilege"))
     dialogs().ShowMessageBox(messages_[Msg::DebugPrivilegeFailed], L"Corvel", mb::kIconWarning | mb::kOk);
   if (!DirectoryExists(dataFolder_) && !CreateDirectoryW(dataFolder_.c_str(), nullptr)) throw InOutError(GetLastError());
@@ -220,7 +221,7 @@ void TFormSysInfo::FormShow() {
 
 void TFormSysInfo::FormActivate() {
   displayPage_.CheckResolutionOnActivate();
-  CheckIconPositionsOnActivate();
+  controlPage_.CheckIconPositionsOnActivate();
 }
 
 void TFormSysInfo::FormCloseRequested() {

@@ -39,7 +39,10 @@ class TFormDos;
 class TFormIcons;
 class TFormLock;
 class TFormPing;
+class TFormSelect;
+class TFormTransparent;
 class TFormUListe;
+class TFormViewer;
 class TwoLanguageForm;
 
 // Everything the main window reads the system through and starts things
@@ -60,6 +63,7 @@ struct SysInfoSources {
   ProcessPrivileges& privileges;
   SystemActions& actions;  // ending the session, the recycle bin, the alarm sound
   ClockSource& clock;
+  ScreenshotSteps& screenshots;  // the screenshot's waits, the paint programs
   unsigned windowsMajor;  // as the system reported it at start
   Language displayLanguage;  // the user's Windows display language: a first start speaks it
 };
@@ -74,6 +78,9 @@ struct SysInfoTools {
   TFormUListe* users = nullptr;
   TFormApp* app = nullptr;
   TFormAlarm* alarm = nullptr;
+  TFormSelect* select = nullptr;
+  TFormTransparent* overlay = nullptr;
+  TFormViewer* viewer = nullptr;
   TFormIcons* icons = nullptr;
   TFormLock* fileInfo = nullptr;
 };
@@ -149,9 +156,6 @@ class TFormSysInfo : public Form, private WmiOutputs {
   void SelectHelpFile();
   SettingsFields FieldsFromControls() const;
 
-  // Pages of later work.
-  void CheckIconPositionsOnActivate() {}
-
   ApplicationHelp& help_;
   const CodePage& codePage_;
   ProcessPrivileges& privileges_;
@@ -179,10 +183,9 @@ class TFormSysInfo : public Form, private WmiOutputs {
 
   Language uiLanguage_;
   std::wstring architecture_;
-  std::wstring programFolder_, dataFolder_, iconPositionsFile_, settingsFile_;
+  std::wstring programFolder_, dataFolder_, settingsFile_;
   std::wstring line0_, line1_;  // opaque settings lines, carried through
   bool keptFlag_ = false;
-  bool iconCheckFlag_ = false;
   bool settingsLoaded_ = false;   // only loaded settings are saved back
   bool showStepRunning_ = false;
   bool activatedOnce_ = false;    // the first activation's checks have run

@@ -22,10 +22,11 @@ struct SystemReadings {
   ProcessPrivileges privileges;
   Win32SystemActions actions;
   ClockSource clock;
+  ScreenshotSteps screenshots;
 
   SysInfoSources With(Dialogs& dialogs, Shell& shell, const CodePage& codePage, Wmi& wmi, unsigned windowsMajor) {
     return {dialogs, shell, codePage, wmi,    help,       power, memory, display, echo, sound, drives, cpu,
-            privileges, actions, clock, windowsMajor, UserDisplayLanguage()};
+            privileges, actions, clock, screenshots, windowsMajor, UserDisplayLanguage()};
   }
 };
 

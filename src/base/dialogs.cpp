@@ -24,6 +24,14 @@ const wchar_t* DlgButtonCaption(DlgButton button) {
   return L"";
 }
 
+FileDialogOptions ProgramFileDialog() {
+  FileDialogOptions options;
+  options.filter = L"EXE/Scripts|*.exe;*.bat;*.cmd;*.vbs|All|*.*";
+  options.defaultExt = L"exe";
+  options.multiSelect = options.showHidden = options.showHelp = true;
+  return options;
+}
+
 std::wstring Dialogs::StandardErrorText(const std::wstring& message) {
   if (!message.empty() && message.back() > L'.') return message + L".";
   return message;

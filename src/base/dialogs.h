@@ -33,7 +33,17 @@ struct FileDialogOptions {
   std::wstring defaultExt;    // without the dot
   std::wstring initialDir;
   std::wstring fileName;      // preset name
+  // Open dialogs only: several files may be picked (the first one is the
+  // answer), hidden and system files are listed too, a Help button is shown.
+  bool multiSelect = false;
+  bool showHidden = false;
+  bool showHelp = false;
 };
+
+// The main window's program dialog (OpenDialog1), shared by the Network and
+// Autostart pages: programs and scripts first, default extension "exe",
+// several files may be picked, hidden files shown, a Help button.
+FileDialogOptions ProgramFileDialog();
 
 class Dialogs {
  public:

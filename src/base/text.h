@@ -44,6 +44,10 @@ std::wstring Copy(std::wstring_view text, long long index, long long count);
 std::vector<std::wstring> SplitLinesCrLf(std::wstring_view text,
                                          std::size_t maxLines = std::numeric_limits<std::size_t>::max());
 
+// Lines as the run-time's string lists load a file: CR LF, LF or CR ends a
+// line, and a line end at the very end starts no further line.
+std::vector<std::wstring> SplitLines(std::wstring_view text);
+
 // The lines with CR LF between them (none after the last), as a memo shows them.
 std::wstring JoinLinesCrLf(const std::vector<std::wstring>& lines);
 

@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "calc/calc_file.h"
 #include "win/files.h"
+#include "win/pictures.h"
 #include "win/system_message.h"
 
 namespace corvel {
@@ -24,7 +25,7 @@ constexpr RECT Key(int c, int r, int columns = 1) { return {Col(c), Row(r), 38 +
 
 const ControlSpec kControls[] = {
     {Kind::Value, L"Label5", L"Calculator", {10, 8, 200, 22}, kBold},
-    {Kind::StatusYes, L"Image1", nullptr, {232, 10, 18, 18}, kHidden},
+    {Kind::Icon, L"Image1", nullptr, {232, 10, 18, 18}, kHidden, nullptr, PictureImage(Picture::Edit)},
     {Kind::Edit, L"Edit1", L"", {8, 44, 245, 24}, kRight | kReadOnly},
     {Kind::Button, L"BitBtn7", L"7", Key(0, 0)},
     {Kind::Button, L"BitBtn8", L"8", Key(1, 0)},
@@ -49,10 +50,10 @@ const ControlSpec kControls[] = {
     {Kind::Button, L"BitBtn20", L"+/-", Key(2, 3), 0, L"Vorzeichen umkehren"},
     {Kind::Button, L"BitBtn11", L"+", Key(3, 3)},
     {Kind::Button, L"BitBtn24", L"1/x", Key(4, 3), 0, L"1 over x"},
-    {Kind::Button, L"BitBtn17", L"x\u207f", Key(5, 3), 0, L"x to the power of n"},
+    {Kind::Button, L"BitBtn17", L"", Key(5, 3), 0, L"x to the power of n", PictureImage(Picture::Power)},
     {Kind::Button, L"BitBtn19", L"=", Key(0, 4, 3), 0, L"Calculate"},
     {Kind::Button, L"BitBtn22", L"Edit", Key(3, 4), 0, L"Enter calculation straight into the text field"},
-    {Kind::Button, L"BitBtn21", L"Quit", Key(4, 4, 2), 0, L"Quit"},
+    {Kind::Button, L"BitBtn21", L"Quit", Key(4, 4, 2), 0, L"Quit", PictureImage(Picture::Quit)},
 };
 
 // Keys whose one-character captions the window's 8-point face would draw tiny.

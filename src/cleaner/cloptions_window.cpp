@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "cleaner/rule_list.h"
 #include "win/files.h"
+#include "win/pictures.h"
 #include "win/placement.h"
 
 namespace corvel {
@@ -16,16 +17,18 @@ namespace {
 constexpr int kClientWidth = 400, kClientHeight = 318;
 constexpr RECT kToolButton{0, 0, 27, 27};
 
-// Tool buttons left to right as the tool bar shows them; the captions stand
-// in for the images.
+// Tool buttons left to right as the tool bar shows them, each with its
+// picture of kToolPictures.
+const Picture kToolPictures[] = {Picture::Folder, Picture::Add, Picture::Delete,
+                                 Picture::Save,   Picture::Edit, Picture::Quit};
 const ControlSpec kControls[] = {
     {Kind::ToolBar, L"ToolBar1", nullptr, {2, 2, 396, 29}},
-    {Kind::ToolButton, L"ToolButton4", L"...", kToolButton, 0, L"Verzeichnis ausw\u00e4hlen"},
-    {Kind::ToolButton, L"ToolButton5", L"+", kToolButton, 0, L"Eintrag zur Liste hinzuf\u00fcgen"},
-    {Kind::ToolButton, L"ToolButton2", L"-", kToolButton, 0, L"Eintrag l\u00f6schen"},
-    {Kind::ToolButton, L"ToolButton3", L"S", kToolButton, 0, L"Einstellungen speichern"},
-    {Kind::ToolButton, L"ToolButton6", L"E", kToolButton, 0, L"Eintrag bearbeiten"},
-    {Kind::ToolButton, L"ToolButton1", L"X", kToolButton, 0, L"Beenden"},
+    {Kind::ToolButton, L"ToolButton4", L"", kToolButton, 0, L"Verzeichnis ausw\u00e4hlen", 0},
+    {Kind::ToolButton, L"ToolButton5", L"", kToolButton, 0, L"Eintrag zur Liste hinzuf\u00fcgen", 1},
+    {Kind::ToolButton, L"ToolButton2", L"", kToolButton, 0, L"Eintrag l\u00f6schen", 2},
+    {Kind::ToolButton, L"ToolButton3", L"", kToolButton, 0, L"Einstellungen speichern", 3},
+    {Kind::ToolButton, L"ToolButton6", L"", kToolButton, 0, L"Eintrag bearbeiten", 4},
+    {Kind::ToolButton, L"ToolButton1", L"", kToolButton, 0, L"Beenden", 5},
     {Kind::GroupBox, L"RadioGroup1", L"Dateioptionen", {8, 36, 384, 64}},
     {Kind::Radio, L"RadioGroup1.Item0", L"Alle Dateien im Verzeichnis", {18, 54, 300, 17}, kGroupStart},
     {Kind::Radio, L"RadioGroup1.Item1", L"Dateiefilter:", {18, 76, 110, 17}},
@@ -64,6 +67,7 @@ TFormClOptions::TFormClOptions(Dialogs& dialogs, const CodePage& codePage, Appli
 void TFormClOptions::Create(HWND owner) {
   CreateForm(L"Eigene Verzeichnisse hinzuf\u00fcgen", kClientWidth, kClientHeight, owner);
   AddControls(kControls);
+  SetToolImages(L"ToolBar1", PictureStrip({std::begin(kToolPictures), std::end(kToolPictures)}));
   HWND days = Ctl(L"EditTage");
   SetWindowLongW(days, GWL_STYLE, GetWindowLongW(days, GWL_STYLE) | ES_NUMBER);
   SendMessageW(days, EM_LIMITTEXT, 2, 0);

@@ -10,21 +10,7 @@ std::wstring RuleListPath(std::wstring_view commonAppData) {
 }
 
 std::vector<std::wstring> DecodeRuleList(std::string_view bytes, const CodePage& codePage) {
-  const std::wstring text = DecodeTextFile(bytes, codePage);
-  std::vector<std::wstring> lines;
-  std::wstring line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const wchar_t c = text[i];
-    if (c == L'\r' || c == L'\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
-    } else {
-      line.push_back(c);
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
+  return SplitLines(DecodeTextFile(bytes, codePage));
 }
 
 std::string EncodeRuleList(const std::vector<std::wstring>& lines, const CodePage& codePage) {

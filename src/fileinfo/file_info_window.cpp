@@ -34,7 +34,7 @@ const ControlSpec kControls[] = {
     {Kind::ToolButton, L"ToolButton9", L"F", kToolButton, 0, L"Register file type with associated application"},
     {Kind::ToolButton, L"ToolButton5", L"Q", kToolButton, 0, L"Quit"},
     {Kind::GroupBox, L"GroupBox1", L"", {6, 33, 488, 64}},
-    {Kind::Picture, L"Image1", nullptr, {16, 54, 24, 24}, kHand, L"Open file"},
+    {Kind::Image, L"Image1", nullptr, {16, 54, 24, 24}, kHand, L"Open file"},
     {Kind::Caption, L"Label1", L"Drag  and drop  file here to get  file infos", {50, 46, 436, 14}},
     {Kind::Edit, L"Edit1", L"", {50, 64, 344, 21}},
     {Kind::StatusYes, L"ImageJa3", nullptr, {402, 66, 16, 16}, kHidden},

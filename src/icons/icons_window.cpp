@@ -35,7 +35,7 @@ const ControlSpec kControls[] = {
     {Kind::Button, L"BitBtn6", L"R", {12, 74, 26, 26}, 0, L"Refresh icon list"},
     {Kind::ListBox, L"FileListBox", nullptr, {44, 74, 209, 138}, kOwnerDraw | kSorted},
     {Kind::GroupBox, L"ScrollBox1", L"", {260, 68, 168, 144}},
-    {Kind::Picture, L"Image1", nullptr, {264, 80, 160, 128}},
+    {Kind::Image, L"Image1", nullptr, {264, 80, 160, 128}},
     {Kind::Button, L"BitBtn4", L"E", {434, 74, 28, 28}, 0, L"Open icon folder in explorer"},
     {Kind::Progress, L"ProgressBar1", nullptr, {44, 220, 384, 16}},
     {Kind::Edit, L"EditDir", L"", {44, 244, 384, 21}, kReadOnly | kCentered, L"Current folder"},

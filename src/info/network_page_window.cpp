@@ -7,6 +7,7 @@
 #include "info/network_tools_win.h"
 #include "info/ping_window.h"
 #include "win/clipboard.h"
+#include "win/pictures.h"
 
 namespace corvel {
 
@@ -49,7 +50,7 @@ const ControlSpec kNetworkPage[] = {
     {Kind::Link, L"Label127", L"Anonymous", {390, 123, 100, 14}},
     {Kind::Caption, L"EditFtpClient.Label", L"FTP-Client (optional)", {370, 146, 270, 14}},
     {Kind::Edit, L"EditFtpClient", L"", {370, 160, 270, 21}},
-    {Kind::Button, L"BitBtn42", L"...", {646, 159, 24, 23}, 0, L"FTP-Client"},
+    {Kind::Button, L"BitBtn42", L"", {646, 159, 24, 23}, 0, L"FTP-Client", PictureImage(Picture::Browse)},
     {Kind::Button, L"SpeedButton34", L"Connect", {370, 190, 120, 25}},
 
     {Kind::Edit, L"EditUrl", L"www.example.com", {16, 290, 250, 21}},
@@ -162,11 +163,8 @@ void NetworkPage::BitBtn37Click() {
 
 // Browse for the FTP program.
 void NetworkPage::BitBtn42Click() {
-  FileDialogOptions options;
-  options.filter = L"EXE/Scripts|*.exe;*.bat;*.cmd;*.vbs|All|*.*";
-  options.defaultExt = L"exe";
   std::wstring path;
-  if (dialogs().OpenFile(options, path)) SetText(Ctl(L"EditFtpClient"), path);
+  if (dialogs().OpenFile(ProgramFileDialog(), path)) SetText(Ctl(L"EditFtpClient"), path);
 }
 
 }  // namespace corvel

@@ -20,8 +20,6 @@ namespace corvel {
 
 namespace {
 
-constexpr const wchar_t* kProgramFilter = L"EXE/Scripts|*.exe;*.bat;*.cmd;*.vbs|All|*.*";
-
 const ControlSpec kAutostartPage[] = {
     {Kind::Caption, L"Label98", L"Autostart list", {16, 12, 230, 14}, kBold},
     {Kind::ListBox, L"ListBoxAutoS", nullptr, {16, 30, 230, 300}},
@@ -129,11 +127,8 @@ bool AutostartPage::AutostartValueExists(const std::wstring& name) const {
 }
 
 void AutostartPage::BitBtnAddClick() {
-  FileDialogOptions options;
-  options.filter = kProgramFilter;
-  options.defaultExt = L"exe";
-  std::wstring file;
-  if (!dialogs().OpenFile(options, file)) return;
+  std::wstring file;  // with several files picked, the first
+  if (!dialogs().OpenFile(ProgramFileDialog(), file)) return;
   const std::wstring name = FileNamePart(file);
   std::wstring typed = name;
   // A cancelled box keeps the preset: the program itself, no parameters.

@@ -3,6 +3,7 @@
 #include "base/datetime.h"
 #include "tools/small_tools_window.h"
 #include "win/locale.h"
+#include "win/pictures.h"
 
 namespace corvel {
 
@@ -14,20 +15,23 @@ const ControlSpec kMiscPage[] = {
     {Kind::Caption, L"Label6", L"Date/Time/Alarm", {16, 12, 220, 14}, kBold},
     {Kind::Caption, L"JvClock2", L"", {16, 32, 220, 56}, kCentered},
     {Kind::Button, L"ButtonHour", L"24 h", {16, 96, 60, 25}},
-    {Kind::Button, L"ButtonClock2", L"Set alarm time", {84, 96, 152, 25}},
+    {Kind::Button, L"ButtonClock2", L"Set alarm time", {84, 96, 152, 25}, 0, nullptr,
+     PictureImage(Picture::AlarmSet)},
     {Kind::Caption, L"LabelAlarm", L"Alarm time: ", {16, 132, 72, 14}},
     {Kind::Edit, L"EditAlarm", L"", {88, 128, 148, 22}, kReadOnly | kCentered},
     {Kind::Caption, L"Label138", L"Stop watch", {16, 170, 220, 14}, kBold},
     {Kind::Caption, L"LabelWatch", L"00:00:00", {16, 190, 220, 38}, kCentered},
-    {Kind::Button, L"ButtonWatch1", L"Start", {16, 234, 106, 25}},
-    {Kind::Button, L"ButtonWatch2", L"Reset", {130, 234, 106, 25}},
+    {Kind::Button, L"ButtonWatch1", L"Start", {16, 234, 106, 25}, 0, nullptr, PictureImage(Picture::WatchStart)},
+    {Kind::Button, L"ButtonWatch2", L"Reset", {130, 234, 106, 25}, 0, nullptr, PictureImage(Picture::WatchReset)},
     {Kind::Caption, L"LabelApps", L"Applications", {270, 12, 220, 14}, kBold},
-    {Kind::Button, L"SpeedButton49", L"Start application with parameters", {270, 32, 220, 25}},
-    {Kind::Button, L"SpeedButton41", L"German", {520, 250, 150, 28}, kHidden},
-    {Kind::Button, L"SpeedButton42", L"English", {520, 250, 150, 28}, kHidden},
-    {Kind::Button, L"SpeedButton45", L"About...       ", {520, 284, 150, 28}},
-    {Kind::Button, L"SpeedButton28", L"Online", {520, 318, 150, 28}},
-    {Kind::Button, L"SpeedButton44", L"Quit", {520, 352, 150, 28}},
+    {Kind::Button, L"SpeedButton49", L"Start application with parameters", {270, 32, 240, 25}, 0, nullptr,
+     PictureImage(Picture::Run)},
+    {Kind::Button, L"SpeedButton41", L"German", {520, 250, 150, 28}, kHidden, nullptr, PictureImage(Picture::FlagGerman)},
+    {Kind::Button, L"SpeedButton42", L"English", {520, 250, 150, 28}, kHidden, nullptr,
+     PictureImage(Picture::FlagEnglish)},
+    {Kind::Button, L"SpeedButton45", L"About...       ", {520, 284, 150, 28}, 0, nullptr, PictureImage(Picture::Info)},
+    {Kind::Button, L"SpeedButton28", L"Online", {520, 318, 150, 28}, 0, nullptr, PictureImage(Picture::Internet)},
+    {Kind::Button, L"SpeedButton44", L"Quit", {520, 352, 150, 28}, 0, nullptr, PictureImage(Picture::Quit)},
 };
 
 }  // namespace
@@ -77,6 +81,7 @@ void MiscPage::ButtonClock2Click() {
     alarm_.Disable();
     actions_.StopSound();
     form().SetCtlText(L"ButtonClock2", L"Set alarm time");
+    form().SetCtlPicture(L"ButtonClock2", Picture::AlarmSet);
     form().SetCtlColours(L"JvClock2", kBlack, kWhite);
     form().SetCtlText(L"EditAlarm", L"");
     return;
@@ -86,6 +91,7 @@ void MiscPage::ButtonClock2Click() {
   // Hour and minute only: the alarm rings at the start of that minute.
   alarm_.Set(at.wHour, at.wMinute, NowSerial());
   form().SetCtlText(L"ButtonClock2", L"Alarm off");
+  form().SetCtlPicture(L"ButtonClock2", Picture::AlarmOff);
   form().SetCtlColours(L"JvClock2", kMaroonText, kWhite);
   form().SetCtlText(L"EditAlarm", LongTimeText(at));
 }
@@ -108,10 +114,12 @@ void MiscPage::ButtonWatch1Click() {
   if (stopwatch_.Running()) {
     StopwatchStop();
     form().SetCtlText(L"ButtonWatch1", L"Start");
+    form().SetCtlPicture(L"ButtonWatch1", Picture::WatchStart);
     form().SetCtlEnabled(L"ButtonWatch2", true);
     return;
   }
   form().SetCtlText(L"ButtonWatch1", L"Stop");
+  form().SetCtlPicture(L"ButtonWatch1", Picture::WatchStop);
   form().SetCtlEnabled(L"ButtonWatch2", false);
   StopwatchRun();
 }

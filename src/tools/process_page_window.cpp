@@ -19,7 +19,7 @@ const ControlSpec kProcessPage[] = {
     {Kind::Caption, L"Label67", L"Processes", {16, 12, 220, 14}, kBold},
     {Kind::ListBox, L"ListBox1", nullptr, {16, 30, 230, 300}, kSorted},
     {Kind::Caption, L"Label68", L"Info", {260, 12, 300, 14}, kBold},
-    {Kind::Memo, L"Memo1", L"", {260, 30, 424, 300}, kReadOnly | kHScroll | kNoBorder},
+    {Kind::Memo, L"Memo1", L"", {260, 30, 424, 300}, kHScroll | kNoBorder},
     {Kind::Button, L"BtnRefresh", L"Refresh", {16, 342, 100, 25}},
     {Kind::Button, L"BitBtn24", L"Hide Micosoft", {124, 342, 110, 25}},
     {Kind::Button, L"BtnKill", L"Kill task", {242, 342, 100, 25}},

@@ -92,7 +92,7 @@ void Win32SystemActions::EmptyRecycleBin(HWND owner) {
   const UniqueModule shell32(LoadLibraryW(L"Shell32.dll"));
   if (!shell32) RaiseLastError();
   using Empty = HRESULT(WINAPI*)(HWND, LPCSTR, DWORD);
-  const auto empty = reinterpret_cast<Empty>(GetProcAddress(shell32.get(), "SHEmptyRecycleBinA"));
+  const auto empty = reinterpret_cast<Empty>(reinterpret_cast<void*>(GetProcAddress(shell32.get(), "SHEmptyRecycleBinA")));
   if (!empty) RaiseLastError();
   // All drives, no confirmation, no progress; an empty bin is no failure.
   empty(owner, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI);

@@ -45,6 +45,7 @@ class TFormUListe : public Form {
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
+  static LRESULT CALLBACK ListProc(HWND list, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self);
   void FormResize();
   AccountPager& accounts_;
 };
@@ -57,6 +58,8 @@ class TFormApp : public Form {
   bool Ask() { return ShowModal() != IDCANCEL; }
   std::wstring appFile, appParams;
 
+  void BitBtn1Click();  // OK
+  void BitBtn2Click();  // Cancel
   void BitBtnOpenClick();
   void BitBtnParamClick();
 

@@ -54,4 +54,40 @@ std::optional<std::wstring> ClipboardText(HWND owner) {
   return out;
 }
 
+UniqueBitmap CopyBitmap(HBITMAP bitmap) {
+  UniqueBitmap copy(static_cast<HBITMAP>(CopyImage(bitmap, IMAGE_BITMAP, 0, 0, 0)));
+  if (!copy) RaiseLastError();
+  return copy;
+}
+
+void SetClipboardBitmap(HWND owner, UniqueBitmap bitmap) {
+  const OpenedClipboard clipboard(owner);
+  if (!clipboard.IsOpen()) RaiseLastError();
+  EmptyClipboard();
+  if (!SetClipboardData(CF_BITMAP, bitmap.get())) RaiseLastError();
+  bitmap.release();  // the clipboard owns it now
+}
+
+UniqueBitmap ClipboardBitmap(HWND owner) {
+  const OpenedClipboard clipboard(owner);
+  if (!clipboard.IsOpen()) RaiseLastError();
+  auto* shared = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+  return shared ? CopyBitmap(shared) : nullptr;
+}
+
+std::optional<SIZE> ClipboardBitmapSize(HWND owner) {
+  const OpenedClipboard clipboard(owner);
+  if (!clipboard.IsOpen()) RaiseLastError();
+  BITMAP facts{};
+  HANDLE shared = GetClipboardData(CF_BITMAP);
+  if (!shared || !GetObjectW(shared, sizeof facts, &facts)) return std::nullopt;
+  return SIZE{facts.bmWidth, facts.bmHeight};
+}
+
+void ClearClipboard(HWND owner) {
+  const OpenedClipboard clipboard(owner);
+  if (!clipboard.IsOpen()) RaiseLastError();
+  if (!EmptyClipboard()) RaiseLastError();
+}
+
 }  // namespace corvel

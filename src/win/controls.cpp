@@ -6,6 +6,8 @@
 #include <tuple>
 
 #include "base/errors.h"
+#include "win/clipboard_view.h"
+#include "win/pictures.h"
 #include "win/window.h"
 
 namespace corvel {
@@ -54,22 +56,23 @@ ClassAndStyle StyleFor(const ControlSpec& s) {
     case Kind::StatusNo:
     case Kind::StatusUnknown: return {WC_STATICW, common | SS_OWNERDRAW, 0};
     case Kind::Icon: return {WC_STATICW, common | SS_ICON | SS_REALSIZEIMAGE | ((s.flags & kHand) ? SS_NOTIFY : 0), 0};
-    case Kind::Picture: return {WC_STATICW, common | SS_OWNERDRAW | ((s.flags & kHand) ? SS_NOTIFY : 0), 0};
+    case Kind::Image: return {WC_STATICW, common | SS_OWNERDRAW | ((s.flags & kHand) ? SS_NOTIFY : 0), 0};
     case Kind::Radio:
       return {WC_BUTTONW, common | BS_AUTORADIOBUTTON | ((s.flags & kGroupStart) ? WS_GROUP | WS_TABSTOP : 0), 0};
     case Kind::ToolBar:
       return {TOOLBARCLASSNAMEW,
               common | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | TBSTYLE_LIST | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0};
     case Kind::TabControl: return {WC_TABCONTROLW, common | WS_CLIPSIBLINGS | WS_TABSTOP, 0};
+    case Kind::ClipboardView: return {ClipboardViewClass(), common, WS_EX_CLIENTEDGE};
     case Kind::ToolButton:
     case Kind::ToolSeparator: break;  // buttons of a tool bar, no windows
   }
   return {WC_STATICW, common, 0};
 }
 
-// A Picture's icon over the background: centred at its own size, shrunk
+// An Image's icon over the background: centred at its own size, shrunk
 // (square) when the control is smaller.
-void DrawPicture(HWND parent, HBRUSH background, const DRAWITEMSTRUCT& di, HICON icon) {
+void DrawImage(HWND parent, HBRUSH background, const DRAWITEMSTRUCT& di, HICON icon) {
   const RECT r = di.rcItem;
   POINT origin{0, 0};
   MapWindowPoints(di.hwndItem, parent, &origin, 1);
@@ -174,6 +177,7 @@ void Controls::Create(HWND parent, std::span<const ControlSpec> table, UINT dpi)
   for (const ControlSpec& s : table) {
     ControlInfo& info = infos_.emplace_back(ControlInfo{s.kind, s.name, nextId_++});
     info.spec = s;
+    if (s.kind == Kind::Button || s.kind == Kind::Icon) info.picture = s.image;
     if (s.kind == Kind::ToolButton || s.kind == Kind::ToolSeparator) {
       AddToolButton(info);
     } else {
@@ -238,13 +242,10 @@ void Controls::PlaceControl(ControlInfo& info, bool created) {
   if (s.kind == Kind::ComboBox) r.bottom += Scale(200, dpi_);  // room for the drop-down list
   SetFont(info.hwnd, FontFor(info, face_, dpi_), !created);
   switch (s.kind) {
-    case Kind::Icon: {  // loaded at the size the DPI asks for, not stretched
-      UniqueIcon icon(static_cast<HICON>(
-          LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, r.right, r.bottom, 0)));
-      SendMessageW(info.hwnd, STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
-      info.icon = std::move(icon);  // the one shown before goes now
+    case Kind::Icon:
+    case Kind::Button:
+      ShowPicture(info);
       break;
-    }
     case Kind::ToolBar:
       if (info.makeImages) {
         UniqueImageList images = info.makeImages(dpi_);
@@ -266,6 +267,50 @@ void Controls::PlaceControl(ControlInfo& info, bool created) {
       break;
   }
   if (!created) SetWindowPos(info.hwnd, nullptr, r.left, r.top, r.right, r.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Pictures are loaded at the size the DPI asks for, never stretched.
+void Controls::ShowPicture(ControlInfo& info) {
+  if (info.kind == Kind::Icon) {
+    const RECT r = ScaleLayout(info.spec.rect, dpi_);
+    UniqueIcon icon = info.picture >= 0
+                          ? LoadPicture(static_cast<Picture>(info.picture), r.right)
+                          : UniqueIcon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1),
+                                                                     IMAGE_ICON, r.right, r.bottom, 0)));
+    SendMessageW(info.hwnd, STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
+    info.icon = std::move(icon);  // the one shown before goes now
+    return;
+  }
+  if (info.picture < 0 && !info.images) return;
+  UniqueImageList images;
+  // Beside a caption the picture stands at the left with the text after it
+  // (the caption's trailing blanks then only pad the text); alone, centred.
+  const bool alone = GetWindowTextLengthW(info.hwnd) == 0;
+  BUTTON_IMAGELIST list{};
+  if (info.picture >= 0) {
+    const int px = Scale(16, dpi_);
+    const UniqueIcon icon = LoadPicture(static_cast<Picture>(info.picture), px);
+    const UniqueIcon grey = GreyedPicture(icon.get());
+    images.reset(ImageList_Create(px, px, ILC_COLOR32, 6, 0));
+    // One picture per state: normal, hot, pressed, disabled (greyed), default, stylus hot.
+    for (int state = 0; state < 6; ++state) ImageList_AddIcon(images.get(), (state == 3 && grey ? grey : icon).get());
+    list.himl = images.get();
+    const int margin = alone ? 0 : Scale(4, dpi_);
+    list.margin = {margin, 0, margin, 0};
+    list.uAlign = alone ? BUTTON_IMAGELIST_ALIGN_CENTER : BUTTON_IMAGELIST_ALIGN_LEFT;
+  }
+  SendMessageW(info.hwnd, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list));
+  const LONG_PTR style = GetWindowLongPtrW(info.hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(BS_CENTER);
+  SetWindowLongPtrW(info.hwnd, GWL_STYLE, style | (info.picture >= 0 && !alone ? BS_LEFT : 0));
+  info.images = std::move(images);  // the list shown before goes now
+  InvalidateRect(info.hwnd, nullptr, TRUE);
+}
+
+void Controls::SetPicture(std::wstring_view name, int picture) {
+  ControlInfo& info = Mutable(name);
+  if (info.kind != Kind::Button && info.kind != Kind::Icon) throw Error(L"Kein Bildknopf: " + info.name);
+  info.picture = picture;
+  ShowPicture(info);
 }
 
 void Controls::Rescale(UINT dpi) {
@@ -453,8 +498,8 @@ bool HandleControlMessage(HWND parent, HBRUSH background, UINT msg, WPARAM wp, L
     case WM_DRAWITEM: {
       auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
       const ControlInfo* info = InfoOf(di->hwndItem);
-      if (info && info->kind == Kind::Picture) {
-        DrawPicture(parent, background, *di, info->icon.get());
+      if (info && info->kind == Kind::Image) {
+        DrawImage(parent, background, *di, info->icon.get());
         *result = TRUE;
         return true;
       }

@@ -24,7 +24,7 @@ enum class Kind {
   Edit,
   Password,
   Memo,
-  Button,
+  Button,      // push button; its row's image names a picture beside the caption (alone without one)
   CheckBox,
   GroupBox,
   ListBox,
@@ -34,14 +34,15 @@ enum class Kind {
   StatusYes,   // 16-px status image: green tick
   StatusNo,    // 16-px status image: red cross
   StatusUnknown,  // 16-px status image: grey question mark
-  Icon,        // the program icon
-  Picture,     // an icon the window sets (Form::SetCtlIcon), centred, shrunk to fit; none at first
+  Icon,        // the program icon, or the picture its row's image names, at the control's size
+  Image,       // an icon the window sets (Form::SetCtlIcon), centred, shrunk to fit; none at first
   Radio,       // radio button; the first of a group carries kGroupStart
   ToolBar,     // flat tool bar; the ToolButton and ToolSeparator rows after it are its buttons
   ToolButton,  // a button of the tool bar above: rect width and height are its size, image its picture
   ToolSeparator,  // a gap of the tool bar above: rect width is its width
   TabControl,  // page control; its pages fill its display area (Form::AddPage with its handle)
   TimePicker,  // date-time picker showing the time only
+  ClipboardView,  // the clipboard's text or bitmap, following every change (win/clipboard_view.h)
 };
 
 enum ControlFlag : unsigned {
@@ -57,7 +58,7 @@ enum ControlFlag : unsigned {
   kHScroll = 1u << 9,     // memo: a horizontal scroll bar, lines not wrapped
   kNoBorder = 1u << 10,   // memo: no sunken edge
   kMaroon = 1u << 11,     // link: in the value labels' maroon instead of blue
-  kHand = 1u << 12,       // icon, picture: clickable, the hand cursor over it
+  kHand = 1u << 12,       // icon, image: clickable, the hand cursor over it
 };
 
 struct ControlSpec {
@@ -67,7 +68,9 @@ struct ControlSpec {
   RECT rect;                // x, y, width, height (not right/bottom)
   unsigned flags = 0;
   const wchar_t* hint = nullptr;
-  int image = -1;  // tool button: index in the tool bar's image list (-1: the caption shows instead)
+  // Tool button: index in the tool bar's image list (-1: the caption shows instead).
+  // Button, Icon: a Picture of win/pictures.h (PictureImage), -1 for none.
+  int image = -1;
 };
 
 // Pictures made for a DPI (a tool bar's image list at the size that DPI asks for).
@@ -89,11 +92,12 @@ struct ControlInfo {
   HWND hwnd = nullptr;
   ControlSpec spec{};       // as the table gives it (96 DPI)
   std::wstring hint;        // tool button: its tooltip text
-  UniqueIcon icon;          // Icon: the picture at the current DPI; Picture: the one set
+  UniqueIcon icon;          // Icon: the picture at the current DPI; Image: the one set
+  int picture = -1;         // Button, Icon: the Picture shown (-1: none; an Icon shows the program icon)
   SIZE padding{};           // TabControl: tab padding at 96 DPI
   SIZE buttonSize{};        // ToolBar: its buttons' size at 96 DPI
   ImageListMaker makeImages;  // ToolBar: its pictures per DPI
-  UniqueImageList images;     // ToolBar: the pictures at the current DPI
+  UniqueImageList images;     // ToolBar, Button: the pictures at the current DPI
   FontSpec font{};            // a face of its own (null face: the kind's)
   COLORREF textColour = CLR_INVALID;  // colours of its own (CLR_INVALID: the kind's)
   COLORREF backColour = CLR_INVALID;
@@ -131,7 +135,7 @@ class Controls {
   std::wstring Hint(std::wstring_view name) const;  // the tooltip text, empty without one
   // A face of the control's own, kept for every DPI.
   void SetOwnFont(std::wstring_view name, FontSpec font);
-  // The icon a Picture shows (null: none); the control owns it.
+  // The icon an Image shows (null: none); the control owns it.
   void SetIcon(std::wstring_view name, UniqueIcon icon);
   // Text and background colours of its own (CLR_INVALID: the kind's); a
   // static or read-only edit control redraws in them.
@@ -140,6 +144,9 @@ class Controls {
   void SetTabPadding(std::wstring_view name, SIZE padding);
   // The pictures of a ToolBar, made now and again for every DPI.
   void SetToolImages(std::wstring_view name, ImageListMaker make);
+  // The picture of a Button or Icon (a Picture of win/pictures.h, -1: none),
+  // loaded at the control's DPI and again at every change.
+  void SetPicture(std::wstring_view name, int picture);
   // Answers the notifications the controls need from their parent (tool
   // button tooltips); true when header was one of them.
   bool AnswerNotify(const NMHDR& header, LPARAM lp);
@@ -149,6 +156,7 @@ class Controls {
   void CreateControl(HWND parent, ControlInfo& info);
   void AddToolButton(ControlInfo& info);
   void PlaceControl(ControlInfo& info, bool created = false);
+  void ShowPicture(ControlInfo& info);
   void AddHint(HWND parent, HWND control, const wchar_t* hint);
   HWND tooltips_ = nullptr;  // destroyed with its owner window
   std::deque<ControlInfo> infos_;  // stable addresses: controls point at them

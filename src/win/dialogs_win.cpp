@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "base/path.h"
 #include "win/form.h"
 #include "win/placement.h"
 
@@ -116,9 +117,17 @@ static bool RunFileDialog(HWND owner, const FileDialogOptions& options, std::wst
   ofn.lpstrTitle = options.title.empty() ? nullptr : options.title.c_str();
   ofn.lpstrDefExt = options.defaultExt.empty() ? nullptr : options.defaultExt.c_str();
   ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+  if (!save) {
+    // The Help button's message goes to the owner, which has no page for it.
+    if (options.multiSelect) ofn.Flags |= OFN_ALLOWMULTISELECT;
+    if (options.showHidden) ofn.Flags |= OFN_FORCESHOWHIDDEN;
+    if (options.showHelp) ofn.Flags |= OFN_SHOWHELP;
+  }
   BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
   if (!ok) return false;
-  path = buffer.data();
+  // Several files picked: the folder, a NUL, the names; the first one is the answer.
+  const std::size_t name = ofn.nFileOffset;
+  path = name > 0 && buffer[name - 1] == L'\0' ? JoinPath(buffer.data(), buffer.data() + name) : buffer.data();
   return true;
 }
 

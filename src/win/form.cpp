@@ -125,6 +125,7 @@ void Page::Build() {
     if (state.visible) SetVisibleOf(info, *state.visible);
     if (state.checked) SetChecked(info.hwnd, *state.checked);
     if (state.enabled) SetEnabledOf(info, *state.enabled);
+    if (state.picture) controls_.SetPicture(name, *state.picture);
   }
   form_.BindPending(*this);
 }
@@ -155,6 +156,14 @@ std::wstring Page::PendingText(std::wstring_view control) const {
 bool Page::PendingChecked(std::wstring_view control) const {
   const auto it = pending_.find(control);
   return it != pending_.end() && it->second.checked.value_or(false);
+}
+
+int Page::PendingPicture(std::wstring_view control) const {
+  const auto it = pending_.find(control);
+  if (it != pending_.end() && it->second.picture) return *it->second.picture;
+  for (const ControlSpec& s : table_)
+    if (control == s.name) return (s.kind == Kind::Button || s.kind == Kind::Icon) ? s.image : -1;
+  return -1;
 }
 
 LRESULT Page::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -308,6 +317,21 @@ void Form::SetCtlEnabled(std::wstring_view name, bool enabled) {
     return;
   }
   SetEnabledOf(Locate(name), enabled);
+}
+
+void Form::SetCtlPicture(std::wstring_view name, Picture picture) {
+  if (Page* page = UnbuiltPageOf(name)) {
+    page->PendingFor(name).picture = static_cast<int>(picture);
+    return;
+  }
+  ChangeControl(name, [picture](Controls& c, const std::wstring& n) { c.SetPicture(n, static_cast<int>(picture)); });
+}
+
+std::optional<Picture> Form::CtlPicture(std::wstring_view name) const {
+  const Page* page = UnbuiltPageOf(name);
+  const int picture = page ? page->PendingPicture(name) : Locate(name).picture;
+  if (picture < 0) return std::nullopt;
+  return static_cast<Picture>(picture);
 }
 
 Form::Target Form::TargetOf(const ControlInfo& info) {

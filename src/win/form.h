@@ -18,6 +18,7 @@
 
 #include "win/control_wrappers.h"
 #include "win/controls.h"
+#include "win/pictures.h"
 #include "win/window.h"
 
 namespace corvel {
@@ -64,11 +65,13 @@ class Page : public Window {
   struct Pending {
     std::optional<std::wstring> text;
     std::optional<bool> visible, checked, enabled;
+    std::optional<int> picture;
   };
   Pending& PendingFor(std::wstring_view control);
   // The text the control will have when built: the pending one or the design's.
   std::wstring PendingText(std::wstring_view control) const;
   bool PendingChecked(std::wstring_view control) const;
+  int PendingPicture(std::wstring_view control) const;  // -1: none
 
  protected:
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -126,12 +129,15 @@ class Form : public Window {
   void SetCtlFont(std::wstring_view name, FontSpec font);
   // Colours of its own (CLR_INVALID: the kind's), likewise.
   void SetCtlColours(std::wstring_view name, COLORREF text, COLORREF back = CLR_INVALID);
-  // The icon a Picture control shows (null: none).
+  // The icon an Image control shows (null: none).
   void SetCtlIcon(std::wstring_view name, UniqueIcon icon);
   void SetCtlVisible(std::wstring_view name, bool visible);
   void SetCtlChecked(std::wstring_view name, bool checked);
   bool CtlChecked(std::wstring_view name) const;
   void SetCtlEnabled(std::wstring_view name, bool enabled);
+  // The picture of a button or picture control (Start and Stop, say).
+  void SetCtlPicture(std::wstring_view name, Picture picture);
+  std::optional<Picture> CtlPicture(std::wstring_view name) const;
 
   // Event bindings. A handler for a control of a page not built yet waits
   // for the page; binding again replaces the handler.

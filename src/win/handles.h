@@ -107,6 +107,10 @@ class SelectedObject {
   HGDIOBJ previous_;
 };
 
+struct DcDeleter { void operator()(HDC dc) const { if (dc) DeleteDC(dc); } };
+// A DC the program made (CreateCompatibleDC), deleted on scope exit.
+using UniqueDc = std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter>;
+
 // A window DC released on scope exit.
 class WindowDc {
  public:

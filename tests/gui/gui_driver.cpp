@@ -382,6 +382,57 @@ void CheckFoldersStopwatchAndUsers(Corvel& corvel, Report& report) {
   WaitUntil([&] { return !IsWindowVisible(window); }, 3000);
 }
 
+// The screenshot of the whole screen lands on the clipboard at the screen's
+// size, with the main window back; the clipboard window opens with its view.
+void CheckScreenshotAndClipboard(Corvel& corvel, const std::wstring& artifacts, Report& report) {
+  SelectPageAndWait(corvel, kControlPage);
+  HWND page = PageWindow(corvel.main, kControlPage);
+  HWND shoot = FindDescendant(page, L"Button", L"Screenshot");
+  if (!report.Check(shoot != nullptr, L"Control page has the \"Screenshot\" button")) return;
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  PostMessageW(shoot, BM_CLICK, 0, 0);
+  HWND select = nullptr;
+  WaitUntil([&] { return (select = FindVisibleWindowOfProcess(corvel.process.Id(), L"TFormSelect")) != nullptr; },
+            kClickTimeoutMs);
+  if (!report.Check(select != nullptr, L"the screenshot options (TFormSelect) open")) return;
+  CheckScreenshot(select, JoinPath(artifacts, L"screenshot-options.png"), report);
+  HWND ok = FindDescendant(select, L"Button", L"OK");
+  if (!report.Check(ok != nullptr, L"the screenshot options have an \"OK\" button")) return;
+  PostMessageW(ok, BM_CLICK, 0, 0);
+  // Corvel's own clipboard view opens the clipboard too, to copy the picture.
+  SIZE size{};
+  const auto readSize = [&size] {
+    if (!IsClipboardFormatAvailable(CF_BITMAP) || !OpenClipboard(nullptr)) return false;
+    BITMAP facts{};
+    if (HANDLE bitmap = GetClipboardData(CF_BITMAP); bitmap && GetObjectW(bitmap, sizeof facts, &facts))
+      size = {facts.bmWidth, facts.bmHeight};
+    CloseClipboard();
+    return true;
+  };
+  const bool back = WaitUntil([&] { return IsWindowVisible(corvel.main) && readSize(); }, kClickTimeoutMs);
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  report.Check(back && size.cx == width && size.cy == height,
+               L"a screenshot of the entire screen is on the clipboard and the main window is back",
+               std::to_wstring(size.cx) + L" x " + std::to_wstring(size.cy));
+  NoMessageBoxShown(corvel, report, L"after the screenshot");
+
+  report.Check(FindDescendant(page, L"CorvelClipboardView", L"") != nullptr, L"Control page has the clipboard view");
+  HWND show = FindDescendant(page, L"Button", L"");  // "Show Clipboard" has a picture only
+  if (!report.Check(show != nullptr, L"Control page has the \"Show Clipboard\" button")) return;
+  PostMessageW(show, BM_CLICK, 0, 0);
+  HWND viewer = nullptr;
+  WaitUntil([&] { return (viewer = FindVisibleWindowOfProcess(corvel.process.Id(), L"TFormViewer")) != nullptr; },
+            kClickTimeoutMs);
+  if (!report.Check(viewer != nullptr, L"the clipboard window (TFormViewer) opens")) return;
+  Settle(corvel.process.Handle(), viewer, kSettleTimeoutMs);
+  CheckScreenshot(viewer, JoinPath(artifacts, L"clipboard-window.png"), report);
+  PostMessageW(viewer, WM_CLOSE, 0, 0);
+  report.Check(WaitUntil([&] { return !IsWindowVisible(viewer); }, kClickTimeoutMs), L"the clipboard window closes");
+}
+
 // The Control page's "File Info     " and "Extract icons from file" open
 // their windows, which are photographed and closed again.
 void CheckFileInfoAndIcons(Corvel& corvel, const std::wstring& artifacts, Report& report) {
@@ -399,13 +450,14 @@ void CheckFileInfoAndIcons(Corvel& corvel, const std::wstring& artifacts, Report
     PostMessageW(button, BM_CLICK, 0, 0);
     HWND window = nullptr;
     WaitUntil([&] { return (window = FindVisibleWindowOfProcess(corvel.process.Id(), c.windowClass)) != nullptr; },
-              5000);
+              kClickTimeoutMs);
     if (!report.Check(window != nullptr, Quoted(c.button) + L" opens " + c.windowClass)) continue;
     Settle(corvel.process.Handle(), window, kSettleTimeoutMs);
     NoMessageBoxShown(corvel, report, std::wstring(L"when ") + c.windowClass + L" opens");
     CheckScreenshot(window, JoinPath(artifacts, c.shot), report);
     PostMessageW(window, WM_CLOSE, 0, 0);
-    report.Check(WaitUntil([&] { return !IsWindowVisible(window); }, 3000), std::wstring(c.windowClass) + L" closes");
+    report.Check(WaitUntil([&] { return !IsWindowVisible(window); }, kClickTimeoutMs),
+                 std::wstring(c.windowClass) + L" closes");
   }
 }
 
@@ -620,6 +672,7 @@ int Run(const std::wstring& exe, const std::wstring& artifacts) {
       CheckEveryPage(corvel, artifacts, report);
       CheckToolPages(corvel, report);
       CheckFoldersStopwatchAndUsers(corvel, report);
+      CheckScreenshotAndClipboard(corvel, artifacts, report);
       CheckFileInfoAndIcons(corvel, artifacts, report);
       if (TabSelection(corvel.tab) != kMiscPage) SelectPageAndWait(corvel, kMiscPage);
       // Without settings corvel speaks the Windows display language.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/datetime.h"
+#include "base/errors.h"
 #include "base/text.h"
 #include "doubles/recording_shell.h"
 #include "doubles/scripted_dialogs.h"
@@ -79,6 +80,30 @@ TEST(Launchers, RefusedStartsReportOnlyForExplorerViews) {
     } else {
       EXPECT_TRUE(dialogs.calls.empty()) << Narrow(l.button);
     }
+  }
+}
+
+// "DirectX" reports an error raised on the way to the shell, in the interface language.
+TEST(Launchers, DirectXReportsAnErrorOnTheWay) {
+  struct FailingShell : Shell {
+    std::uintptr_t Execute(const std::wstring&, const std::wstring&, const std::wstring&, int) override {
+      throw Error(L"Zugriff verweigert");
+    }
+  } shell;
+  const Launcher& directX = kLaunchers[1];
+  ASSERT_EQ(directX.kind, LaunchKind::DirectX);
+  const std::pair<Language, const wchar_t*> cases[] = {
+      {Language::kEnglish, L"Error reading DirectX information!"},
+      {Language::kGerman, L"Fehler beim Lesen der DirectX Informationen!"}};
+  for (const auto& [language, text] : cases) {
+    ScriptedDialogs dialogs;
+    MessageTable messages;
+    messages.Fill(language);
+    ShellOps ops(shell, dialogs, messages, 6);
+    RunLauncher(directX, shell, ops, dialogs, messages, L"C:\\Windows\\system32");
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.Last().text, text);
+    EXPECT_EQ(dialogs.Last().type, DlgType::Error);
   }
 }
 

@@ -140,6 +140,15 @@ TEST(Errors, TextsAndWhat) {
   EXPECT_EQ(base.text(), e.text());
 }
 
+TEST(SplitLines, AnyLineEndAndNoneAfterTheLast) {
+  using Lines = std::vector<std::wstring>;
+  EXPECT_EQ(SplitLines(L""), Lines{});
+  EXPECT_EQ(SplitLines(L"\r\n"), Lines{L""});
+  EXPECT_EQ(SplitLines(L"a\r\nb\r\n"), (Lines{L"a", L"b"}));
+  EXPECT_EQ(SplitLines(L"a\nb\rc"), (Lines{L"a", L"b", L"c"}));
+  EXPECT_EQ(SplitLines(L"a\n\r\r\nb"), (Lines{L"a", L"", L"", L"b"}));
+}
+
 TEST(JoinLinesCrLf, BetweenLinesOnly) {
   EXPECT_EQ(JoinLinesCrLf({}), L"");
   EXPECT_EQ(JoinLinesCrLf({L"a"}), L"a");

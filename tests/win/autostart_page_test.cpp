@@ -240,6 +240,12 @@ TEST_F(AutostartPageTest, AddsToEveryTargetAndRefusesDuplicates) {
   CheckUserAnswer::Arm(1, false);
   Click(L"BitBtnAdd");
   EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, 0, name));
+  // The main window's program dialog, as the Network page has it.
+  ASSERT_EQ(dialogs.calls.at(0).kind, DialogKind::OpenFile);
+  const FileDialogOptions& open = dialogs.calls[0].options;
+  EXPECT_EQ(open.filter, L"EXE/Scripts|*.exe;*.bat;*.cmd;*.vbs|All|*.*");
+  EXPECT_EQ(open.defaultExt, L"exe");
+  EXPECT_TRUE(open.multiSelect && open.showHidden && open.showHelp);
 
   // The user's key, with typed parameters kept in the command.
   dialogs.AnswerText(program).AnswerText(name + L" /min");

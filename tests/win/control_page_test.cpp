@@ -1,9 +1,14 @@
 // The Control page in the main window: every shortcut button starts what
-// its launcher names, and the page holds the places of every tool button.
+// its launcher names, and the page holds the places of every tool button,
+// each with a picture and room for its caption beside it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
+#include <set>
+
+#include "support/captions.h"
 #include "support/main_window_fixture.h"
 #include "tools/shortcuts.h"
 #include "win/folders.h"
@@ -47,6 +52,38 @@ TEST_F(MainWindow, ControlPageHoldsEveryToolButton) {
   };
   for (const auto& [name, caption] : buttons) EXPECT_EQ(GetText(main->Ctl(name)), caption) << Narrow(name);
   EXPECT_EQ(GetText(main->Ctl(L"Label66")), L"System dialogues");
+  Close();
+}
+
+TEST_F(MainWindow, EveryControlPageButtonShowsAPictureOfItsOwnWithRoomForItsCaption) {
+  Start();
+  SelectPage(TFormSysInfo::kControl);
+  HWND page = FindWindowExW(main->hwnd(), nullptr, L"CorvelPage", TFormSysInfo::kPages[TFormSysInfo::kControl].sheet);
+  ASSERT_NE(page, nullptr);
+  std::set<Picture> seen;
+  int buttons = 0;
+  RECT area;
+  GetClientRect(page, &area);
+  for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const ControlInfo* info = InfoOf(child);
+    if (!info || info->kind != Kind::Button) continue;
+    ++buttons;
+    BUTTON_IMAGELIST list{};
+    SendMessageW(child, BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list));
+    EXPECT_NE(list.himl, nullptr) << Narrow(info->name);
+    const std::optional<Picture> picture = main->CtlPicture(info->name);
+    ASSERT_TRUE(picture) << Narrow(info->name);
+    EXPECT_TRUE(seen.insert(*picture).second) << Narrow(info->name) << " shares its picture";
+    RECT place;
+    GetWindowRect(child, &place);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&place), 2);
+    RECT inside;
+    IntersectRect(&inside, &place, &area);
+    EXPECT_TRUE(EqualRect(&inside, &place)) << Narrow(info->name) << " reaches out of the page";
+  }
+  EXPECT_EQ(buttons, kLauncherCount + 17);
+  const std::vector<std::string> cut = testing::CutCaptions(page);
+  EXPECT_TRUE(cut.empty()) << cut.size() << " cut, the first: " << (cut.empty() ? "" : cut[0]);
   Close();
 }
 

@@ -17,6 +17,7 @@
 #include "icons/icons_window.h"
 #include "doubles/recording_help.h"
 #include "doubles/recording_shell.h"
+#include "tools/small_tools_window.h"
 #include "win/dpi.h"
 #include "win/form.h"
 #include "win/support/captions.h"
@@ -193,16 +194,30 @@ TEST(Dpi, NoCaptionIsCutInTheToolWindows) {
       ShowWindow(window->hwnd(), SW_HIDE);
     }
   }
-  // The rename dialog speaks one language only.
+  SystemParametersInfoW(SPI_SETBEEP, TRUE, nullptr, 0);  // the calculator's show switched it off
+
+  // The dialogs of one language: the small tools' and the file info window's
+  // rename dialog, their OK and Cancel with pictures beside the captions.
   TFormRename& rename = fileInfo.Rename();
   RECT client;
   GetClientRect(rename.hwnd(), &client);
   EXPECT_EQ(client.right, 632);  // 421 x 157
   EXPECT_EQ(client.bottom, 236);
-  ShowWindow(rename.hwnd(), SW_SHOWNOACTIVATE);
-  EXPECT_EQ(testing::CutCaptions(rename.hwnd()), std::vector<std::string>{});
-  ShowWindow(rename.hwnd(), SW_HIDE);
-  SystemParametersInfoW(SPI_SETBEEP, TRUE, nullptr, 0);  // the calculator's show switched it off
+  TFormDos dos(dialogs, ops);
+  dos.Create(nullptr);
+  TFormApp starter(dialogs, help);
+  starter.Create(nullptr);
+  TFormAlarm alarm(dialogs);
+  alarm.Create(nullptr);
+  for (Form* window : std::initializer_list<Form*>{&dos, &starter, &alarm, &rename}) {
+    ShowWindow(window->hwnd(), SW_SHOWNA);
+    app::ProcessMessages();
+    const std::vector<std::string> cut = testing::CutCaptions(window->hwnd());
+    wchar_t cls[64] = L"";
+    GetClassNameW(window->hwnd(), cls, 64);
+    EXPECT_TRUE(cut.empty()) << Narrow(cls) << ":" << Joined(cut);
+    ShowWindow(window->hwnd(), SW_HIDE);
+  }
 }
 
 }  // namespace

@@ -148,7 +148,11 @@ TEST_F(FileInfoWindow, SizeTextAndUnit) {
     const wchar_t* unit;
   };
   const Case cases[] = {
-      {1024, L"1024.0", L" Bytes"}, {1025, L"1.0", L" Kb"}, {1048576, L"1024.0", L" Kb"}, {3 * 1048576, L"3.0", L" MB"}};
+      {1024, L"1024.0", L" Bytes"},
+      {1025, L"1.0", L" Kb"},
+      {1048576, L"1024.0", L" Kb"},
+      {3 * 1048576, L"3.0", L" MB"},
+  };
   const wchar_t separator = UserDecimalSeparator();
   for (const Case& c : cases) {
     Drop({File(L"size" + std::to_wstring(c.bytes) + L".bin", c.bytes)});
@@ -593,7 +597,8 @@ TEST_F(FileInfoWindow, ShowingClearsTheDisplay) {
   Drop({File(L"shown.txt")});
   window->SetCtlVisible(L"ImageJa1", true);
   Open(Language::kEnglish);
-  for (const wchar_t* field : {L"Edit1", L"EditLApp", L"EditDefApp", L"EditGr", L"EditDate1", L"EditDate2", L"LabelExt"})
+  for (const wchar_t* field :
+       {L"Edit1", L"EditLApp", L"EditDefApp", L"EditGr", L"EditDate1", L"EditDate2", L"LabelExt"})
     EXPECT_EQ(Text(field), L"") << Narrow(field);
   for (const wchar_t* hidden : {L"ImageJa1", L"Label2", L"ImageJa2", L"Label3", L"ImageJa3", L"Label5"})
     EXPECT_FALSE(Shown(hidden)) << Narrow(hidden);

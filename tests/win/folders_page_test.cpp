@@ -42,6 +42,7 @@ TEST_F(FoldersPageTest, RowsFromTheSystemAndTheTempRule) {
   EXPECT_EQ(Link(L"LabelSystem"), SystemFolder());
   EXPECT_EQ(Link(L"LabelTemp"), L"C:\\windows") << "TEMP with both set, its trailing backslash gone";
   EXPECT_EQ(Link(L"LabelAppdata"), SpecialFolder(0x1A));
+  EXPECT_EQ(SpecialFolder(0x7F), L"") << "a folder the system does not know: an empty link";
   for (const FolderRow& row : kFolderRows) {
     const std::wstring path = Link(row.link);
     EXPECT_TRUE(path.empty() || path.back() != L'\\') << Narrow(row.link) << ": " << Narrow(path);

@@ -205,7 +205,8 @@ TEST_F(IconsWindow, ChoosingRefreshingAndTheExplorer) {
   SetProgress(7);
   Click(L"BitBtn4");
   ASSERT_EQ(shell.calls.size(), 1u);
-  EXPECT_EQ(shell.calls[0], (ShellCall{L"open", L"explorer.exe", L" /e,  \"" + folder.path() + L"\"", sw::kShowNormal}));
+  EXPECT_EQ(shell.calls[0],
+            (ShellCall{L"open", L"explorer.exe", L" /e,  \"" + folder.path() + L"\"", sw::kShowNormal}));
   EXPECT_TRUE(dialogs.calls.empty());
   EXPECT_EQ(Progress(), 0);
   shell.results.push_back(2);

@@ -9,6 +9,7 @@
 #include "support/main_window_fixture.h"
 #include "tools/small_tools_window.h"
 #include "win/locale.h"
+#include "win/pictures.h"
 
 namespace corvel {
 namespace {
@@ -46,14 +47,17 @@ class MiscPageTest : public MainWindow {
 TEST_F(MiscPageTest, StopwatchCountsStopsContinuesAndResets) {
   StartOnMisc();
   clock.tick = 10000;
+  EXPECT_EQ(main->CtlPicture(L"ButtonWatch1"), Picture::WatchStart);
   ClickWatch();
   EXPECT_EQ(Text(L"ButtonWatch1"), L"Stop");
+  EXPECT_EQ(main->CtlPicture(L"ButtonWatch1"), Picture::WatchStop) << "the picture goes with the caption";
   EXPECT_FALSE(ResetEnabled()) << "no reset while running";
   clock.tick += 61234;
   Tick(kStopwatchTimer);
   EXPECT_EQ(Text(L"LabelWatch"), L"01:01:23");
   ClickWatch();  // stop after 61.234 s
   EXPECT_EQ(Text(L"ButtonWatch1"), L"Start");
+  EXPECT_EQ(main->CtlPicture(L"ButtonWatch1"), Picture::WatchStart);
   EXPECT_TRUE(ResetEnabled());
   Click(main->Ctl(L"ButtonWatch2"));
   EXPECT_EQ(Text(L"LabelWatch"), L"00:00:00");
@@ -86,6 +90,7 @@ TEST_F(MiscPageTest, EnteringThePageEndsARunButKeepsWhatItShows) {
   Tick(kStopwatchTimer);
   EXPECT_EQ(Text(L"LabelWatch"), L"00:06:00") << "the run ended; the display stays";
   EXPECT_EQ(Text(L"ButtonWatch1"), L"Stop");
+  EXPECT_EQ(main->CtlPicture(L"ButtonWatch1"), Picture::WatchStop);
   EXPECT_FALSE(ResetEnabled());
   ClickWatch();  // not running: a new run from zero
   clock.tick += 250;
@@ -114,8 +119,10 @@ TEST_F(MiscPageTest, AlarmRingsAtItsMinuteTheNextDayAndStopsWithAlarmOff) {
   clock.Set(7, 30, 40);
   StartOnMisc();
   SYSTEMTIME picked = clock.now;  // 07:30:40, the dialog preset to now
+  EXPECT_EQ(main->CtlPicture(L"ButtonClock2"), Picture::AlarmSet);
   SetAlarm(picked);
   EXPECT_EQ(Text(L"ButtonClock2"), L"Alarm off");
+  EXPECT_EQ(main->CtlPicture(L"ButtonClock2"), Picture::AlarmOff);
   EXPECT_EQ(Text(L"EditAlarm"), LongTimeText(picked)) << "seconds as picked";
   clock.Set(7, 30, 59);
   Tick(kClockTimer);
@@ -133,6 +140,7 @@ TEST_F(MiscPageTest, AlarmRingsAtItsMinuteTheNextDayAndStopsWithAlarmOff) {
   Click(main->Ctl(L"ButtonClock2"));
   EXPECT_EQ(actions.calls.back(), L"StopSound");
   EXPECT_EQ(Text(L"ButtonClock2"), L"Set alarm time");
+  EXPECT_EQ(main->CtlPicture(L"ButtonClock2"), Picture::AlarmSet);
   EXPECT_EQ(Text(L"EditAlarm"), L"");
   clock.now.wDay = 13;
   Tick(kClockTimer);
@@ -146,6 +154,7 @@ TEST_F(MiscPageTest, AlarmOffBeforeItRangAndCancelledDialog) {
   AnswerForm::When(L"TFormAlarm", [](Form& form) { AnswerForm::Press(form, L"BitBtn2"); });
   Click(main->Ctl(L"ButtonClock2"));
   EXPECT_EQ(Text(L"ButtonClock2"), L"Set alarm time") << "Cancel changes nothing";
+  EXPECT_EQ(main->CtlPicture(L"ButtonClock2"), Picture::AlarmSet);
   SYSTEMTIME at = clock.now;
   at.wHour = 7, at.wMinute = 30;
   SetAlarm(at);
@@ -153,6 +162,20 @@ TEST_F(MiscPageTest, AlarmOffBeforeItRangAndCancelledDialog) {
   clock.Set(7, 30, 0);
   Tick(kClockTimer);
   EXPECT_EQ(actions.calls, (std::vector<std::wstring>{L"StopSound"}));
+  Close();
+}
+
+// Esc in the dialog cancels, Enter takes the picked time.
+TEST_F(MiscPageTest, AlarmDialogKeys) {
+  StartOnMisc();
+  for (const WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+    AnswerForm::When(L"TFormAlarm", [key](Form& form) {
+      SetFocus(form.Ctl(L"DateTimePicker2"));
+      PostMessageW(form.Ctl(L"DateTimePicker2"), WM_KEYDOWN, key, 0);
+    });
+    Click(main->Ctl(L"ButtonClock2"));
+    EXPECT_EQ(Text(L"ButtonClock2"), key == VK_RETURN ? L"Alarm off" : L"Set alarm time") << key;
+  }
   Close();
 }
 

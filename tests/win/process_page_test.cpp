@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/path.h"
 #include "support/main_window_fixture.h"
 #include "tools/processes_win.h"
 #include "win/control_wrappers.h"
+#include "win/folders.h"
 
 namespace corvel {
 namespace {
@@ -118,6 +120,20 @@ TEST_F(ProcessPageTest, KillWithNothingSelectedOrANameThatIsGone) {
   EXPECT_EQ(admin.type, DlgType::Error);
   EXPECT_EQ(admin.text, L"Sie müssen Corvel als Administrator ausführen, um den Prozess zu beenden!");
   Close();
+}
+
+// Our own program is closed the orderly way, without a question.
+TEST_F(ProcessPageTest, KillingTheOwnProgramClosesItUnasked) {
+  Start();
+  SelectPage(TFormSysInfo::kProcess);
+  const std::size_t before = dialogs.calls.size();
+  SelectEntry(FileNamePart(ProgramPath()));
+  Click(L"BtnKill");
+  app::ProcessMessages();
+  EXPECT_EQ(dialogs.calls.size(), before) << "nothing asked";
+  EXPECT_FALSE(IsWindow(main->hwnd())) << "the main window closed";
+  MSG m;
+  PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);  // the main window's quit request
 }
 
 TEST_F(ProcessPageTest, SearchOpensTheChosenSiteWithTheNameEncoded) {

@@ -12,6 +12,7 @@
 #include "tools/small_tools_win.h"
 #include "tools/small_tools_window.h"
 #include "win/control_wrappers.h"
+#include "win/dpi.h"
 
 namespace corvel {
 namespace {
@@ -75,6 +76,8 @@ TEST_F(SmallToolsTest, CommandPromptFolderAndParameters) {
     EXPECT_EQ(shell.calls[0], (ShellCall{L"runas", L"cmd.exe", c.parameters, SW_SHOWNORMAL}));
     EXPECT_EQ(CurrentFolder(), c.current);
   }
+  // Out of the folder before it goes.
+  SetCurrentDirectoryW(startFolder.c_str());
   EXPECT_TRUE(dialogs.calls.empty());
 
   shell.calls.clear();
@@ -123,6 +126,47 @@ TEST_F(SmallToolsTest, ProgramStarter) {
   const std::size_t before = shell.calls.size();
   Click(main->Ctl(L"SpeedButton49"));
   EXPECT_EQ(shell.calls.size(), before) << "Cancel starts nothing";
+  Close();
+}
+
+// Enter takes a dialog's OK and Esc its Cancel, as the user types in an edit;
+// F1 opens the help.
+TEST_F(SmallToolsTest, KeysOfTheDialogs) {
+  StartWithTools();
+  SelectPage(TFormSysInfo::kMisc);
+  struct Case { const wchar_t* form; const wchar_t* edit; WPARAM key; const wchar_t* button; const wchar_t* started; };
+  const Case cases[] = {
+      {L"TFormApp", L"EditApp", VK_RETURN, L"SpeedButton49", L"explorer"},
+      {L"TFormApp", L"EditParam", VK_ESCAPE, L"SpeedButton49", nullptr},
+      {L"TFormDos", L"EditParams", VK_RETURN, L"SpeedButton6", L"cmd.exe"},
+      {L"TFormDos", L"EditPfad", VK_ESCAPE, L"SpeedButton6", nullptr},
+  };
+  for (const Case& c : cases) {
+    shell.calls.clear();
+    AnswerForm::When(c.form, [c](Form& form) {
+      SetFocus(form.Ctl(c.edit));
+      PostMessageW(form.Ctl(c.edit), WM_KEYDOWN, c.key, 0);
+    });
+    Click(main->Ctl(c.button));
+    if (c.started) {
+      ASSERT_EQ(shell.calls.size(), 1u) << Narrow(c.form);
+      EXPECT_EQ(shell.calls[0].file, c.started);
+    } else {
+      EXPECT_TRUE(shell.calls.empty()) << Narrow(c.form) << ": Esc cancels";
+    }
+  }
+  EXPECT_FALSE(IsWindowVisible(app->hwnd()));
+  EXPECT_FALSE(IsWindowVisible(dos->hwnd()));
+
+  // F1 in the program starter: the application's help at context 200.
+  AnswerForm::When(L"TFormApp", [](Form& form) {
+    PostMessageW(form.Ctl(L"EditApp"), WM_KEYDOWN, VK_F1, 0);
+    PostMessageW(form.Ctl(L"EditApp"), WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  Click(main->Ctl(L"SpeedButton49"));
+  ASSERT_EQ(help.calls.size(), 1u);
+  EXPECT_EQ(help.calls[0].context, 200u);
+  EXPECT_EQ(help.calls[0].file, help.File());
   Close();
 }
 
@@ -204,6 +248,16 @@ TEST(UserList, PagedAccountsAndWinesOwn) {
     for (int c = 0; c < 5; ++c) EXPECT_EQ(list.Cell(r, c), rows[r][c]) << r << "," << c;
   window.Button1Click();
   EXPECT_EQ(list.Count(), 3) << "a refresh lists afresh";
+
+  // However a column is dragged or set, it stays within its limits.
+  struct Width { int column, set, kept; };
+  const Width widths[] = {{0, 2, 10}, {1, 300, 100}, {1, 20, 60}, {1, 80, 80},
+                          {2, 300, 300}, {4, 50, 100}, {4, 600, 600}};
+  const UINT dpi = window.Dpi();
+  for (const Width& w : widths) {
+    ListView_SetColumnWidth(list.hwnd(), w.column, Scale(w.set, dpi));
+    EXPECT_EQ(list.ColumnWidth(w.column), Scale(w.kept, dpi)) << "column " << w.column << " set to " << w.set;
+  }
 
   Win32AccountPager wine;
   TFormUListe real(dialogs, wine);

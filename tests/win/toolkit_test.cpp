@@ -5,15 +5,24 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <dlgs.h>
+#include <shlobj.h>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "base/errors.h"
 #include "base/text.h"
 #include "doubles/scripted_dialogs.h"
 #include "support/drop.h"
+#include "support/temp_folder.h"
 #include "win/dialogs_win.h"
 #include "win/form.h"
+#include "win/pictures.h"
 
 namespace corvel {
 namespace {
@@ -159,6 +168,40 @@ TEST(Win32Dialogs, MessageDlgButtonsAreGerman) {
   EXPECT_EQ(captions, (std::vector<std::wstring>{L"Bestätigen", L"&Ja", L"&Nein", L"Abbrechen"}));
 }
 
+// The program dialog lets several files be picked and answers the first of
+// them; a single file comes back as it is.
+TEST(Win32Dialogs, ProgramDialogAnswersTheFirstOfSeveralFiles) {
+  const testing::TempFolder folder;
+  testing::WriteBytes(folder / L"a.exe", "");
+  testing::WriteBytes(folder / L"b.exe", "");
+  struct Case { const wchar_t* typed; const wchar_t* answer; };
+  static const wchar_t* typed = nullptr;
+  for (const Case c : {Case{L"\"a.exe\" \"b.exe\"", L"a.exe"}, Case{L"b.exe", L"b.exe"}}) {
+    typed = c.typed;
+    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+      HWND dialog = nullptr;
+      EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM p) -> BOOL {
+        wchar_t cls[16];
+        GetClassNameW(w, cls, 16);
+        if (std::wstring(cls) != L"#32770" || !IsWindowVisible(w)) return TRUE;
+        *reinterpret_cast<HWND*>(p) = w;
+        return FALSE;
+      }, reinterpret_cast<LPARAM>(&dialog));
+      if (!dialog) return;
+      KillTimer(nullptr, id);
+      // The file name box: a combo box in the Explorer style, an edit before.
+      if (!SetDlgItemTextW(dialog, cmb13, typed)) SetDlgItemTextW(dialog, edt1, typed);
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    Win32Dialogs dialogs;
+    FileDialogOptions options = ProgramFileDialog();
+    options.initialDir = folder.Folder();
+    std::wstring path;
+    ASSERT_TRUE(dialogs.OpenFile(options, path)) << Narrow(c.typed);
+    EXPECT_EQ(_wcsicmp(path.c_str(), (folder / c.answer).c_str()), 0) << Narrow(c.typed) << " gave " << Narrow(path);
+  }
+}
+
 }  // namespace
 }  // namespace corvel
 
@@ -215,6 +258,7 @@ const ControlSpec kKinds[] = {
     {Kind::Caption, L"Label1", L"Caption", {10, 215, 100, 14}},
     {Kind::Value, L"Value1", L"Value", {10, 235, 100, 14}, kBold},
     {Kind::Icon, L"Icon1", nullptr, {270, 40, 32, 32}},
+    {Kind::Icon, L"Icon2", nullptr, {310, 40, 32, 32}, 0, nullptr, PictureImage(Picture::DosPrompt)},
 };
 
 class KindsForm : public Form {
@@ -393,6 +437,168 @@ TEST_F(ToolkitForm, ToolPicturesAreMadeForEachDpi) {
   EXPECT_EQ(imageSize(), 50);
 }
 
+// ---- the picture set ----
+
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> argb;  // top-down
+  int Alpha(std::size_t i) const { return static_cast<int>(argb[i] >> 24); }
+  // Red, green and blue summed over the pixels that show, weighted by their alpha.
+  std::array<long, 3> Colour() const {
+    std::array<long, 3> sum{};
+    for (std::uint32_t p : argb)
+      for (int c = 0; c < 3; ++c) sum[c] += static_cast<long>((p >> (16 - 8 * c)) & 0xFF) * (p >> 24);
+    return sum;
+  }
+};
+
+Pixels PixelsOf(HICON icon) {
+  Pixels out;
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return out;
+  const UniqueBitmap colour(info.hbmColor), mask(info.hbmMask);
+  BITMAP bm{};
+  GetObjectW(colour.get(), sizeof bm, &bm);
+  out.width = bm.bmWidth;
+  out.height = bm.bmHeight;
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB};
+  out.argb.resize(static_cast<std::size_t>(bm.bmWidth) * bm.bmHeight);
+  const WindowDc screen(nullptr);
+  GetDIBits(screen.get(), colour.get(), 0, bm.bmHeight, out.argb.data(), &bi, DIB_RGB_COLORS);
+  return out;
+}
+
+TEST(Pictures, EveryPictureLoadsAtTheSizeAskedOnATransparentGround) {
+  for (int p = 0; p < kPictureCount; ++p)
+    for (UINT dpi : {96u, 144u})
+      for (int size96 : {16, 25}) {  // a button's picture, a tool bar's
+        const int px = Scale(size96, dpi);
+        const UniqueIcon icon = LoadPicture(static_cast<Picture>(p), px);
+        ASSERT_TRUE(icon) << "picture " << p << " at " << px;
+        const Pixels pixels = PixelsOf(icon.get());
+        EXPECT_EQ(pixels.width, px) << p;
+        EXPECT_EQ(pixels.height, px) << p;
+        int clear = 0, drawn = 0, solid = 0;
+        for (std::size_t i = 0; i < pixels.argb.size(); ++i) {
+          clear += pixels.Alpha(i) == 0;
+          drawn += pixels.Alpha(i) > 0;
+          solid += pixels.Alpha(i) == 255;
+        }
+        EXPECT_GT(clear, 0) << "picture " << p << " at " << px << ": a ground to see through";
+        EXPECT_GT(drawn, 2 * px) << "picture " << p << " at " << px << ": something drawn";
+        EXPECT_GT(solid, 0) << "picture " << p << " at " << px << ": in full colour";
+      }
+  EXPECT_FALSE(LoadPicture(static_cast<Picture>(kPictureCount), 16)) << "one past the set";
+}
+
+TEST(Pictures, AGreyedPictureKeepsItsShapeInGrey) {
+  const UniqueIcon start = LoadPicture(Picture::WatchStart, 16);
+  const UniqueIcon grey = GreyedPicture(start.get());
+  const Pixels before = PixelsOf(start.get()), after = PixelsOf(grey.get());
+  ASSERT_EQ(after.argb.size(), before.argb.size());
+  for (std::size_t i = 0; i < after.argb.size(); ++i) {
+    EXPECT_EQ(after.Alpha(i) > 0, before.Alpha(i) > 0) << i;
+    const std::uint32_t p = after.argb[i];
+    if (after.Alpha(i)) EXPECT_TRUE((p & 0xFF) == ((p >> 8) & 0xFF) && (p & 0xFF) == ((p >> 16) & 0xFF)) << i;
+  }
+}
+
+TEST_F(ToolkitForm, PictureStripsAreMadeAtTheSizeOfEachDpi) {
+  form.SetToolImages(L"ToolBar1", PictureStrip({Picture::Open, Picture::Save}));
+  HWND bar = form.Ctl(L"ToolBar1");
+  auto images = [&] { return reinterpret_cast<HIMAGELIST>(SendMessageW(bar, TB_GETIMAGELIST, 0, 0)); };
+  auto size = [&] {
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(images(), &cx, &cy);
+    return std::pair{cx, cy};
+  };
+  EXPECT_EQ(size(), (std::pair{25, 25}));
+  EXPECT_EQ(ImageList_GetImageCount(images()), 2);
+  for (UINT dpi : {144u, 120u}) {
+    RECT suggested{0, 0, Scale(400, dpi), Scale(300, dpi)};
+    SendMessageW(form.hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(size(), (std::pair{Scale(25, dpi), Scale(25, dpi)})) << dpi;
+    EXPECT_EQ(ImageList_GetImageCount(images()), 2);
+    const UniqueIcon save(ImageList_GetIcon(images(), 1, ILD_NORMAL));
+    const auto colour = PixelsOf(save.get()).Colour();
+    EXPECT_GT(colour[2], colour[0]) << "the second picture, the blue disk, at " << dpi;
+  }
+}
+
+class PictureForm : public Form {
+ public:
+  explicit PictureForm(Dialogs& d) : Form(d, L"TPictureForm") {
+    CreateForm(L"Pictures", 300, 200, nullptr);
+    const ControlSpec table[] = {
+        {Kind::Button, L"Beside", L"Start", {10, 10, 100, 25}, 0, nullptr, PictureImage(Picture::WatchStart)},
+        {Kind::Button, L"Alone", L"", {120, 10, 28, 25}, 0, nullptr, PictureImage(Picture::Browse)},
+        {Kind::Button, L"Plain", L"Go", {160, 10, 80, 25}},
+    };
+    AddControls(table);
+  }
+};
+
+BUTTON_IMAGELIST ButtonPictures(HWND button) {
+  BUTTON_IMAGELIST list{};
+  SendMessageW(button, BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list));
+  return list;
+}
+
+// Red minus green over the picture a button shows in state (0 normal, 3 disabled).
+long RedOverGreen(HWND button, int state = 0) {
+  const UniqueIcon icon(ImageList_GetIcon(ButtonPictures(button).himl, state, ILD_NORMAL));
+  const auto colour = PixelsOf(icon.get()).Colour();
+  return colour[0] - colour[1];
+}
+
+TEST(Pictures, ButtonsShowTheirPictureBesideTheCaptionOrAlone) {
+  ScriptedDialogs dialogs;
+  PictureForm form(dialogs);
+  HWND beside = form.Ctl(L"Beside"), alone = form.Ctl(L"Alone");
+  for (UINT dpi : {96u, 144u}) {
+    if (dpi != form.Dpi()) {
+      RECT suggested{0, 0, Scale(320, dpi), Scale(230, dpi)};
+      SendMessageW(form.hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    }
+    for (HWND button : {beside, alone}) {
+      const BUTTON_IMAGELIST list = ButtonPictures(button);
+      ASSERT_NE(list.himl, nullptr);
+      int cx = 0, cy = 0;
+      ImageList_GetIconSize(list.himl, &cx, &cy);
+      EXPECT_EQ(cx, Scale(16, dpi)) << "16 pixels at 96 DPI, scaled";
+      EXPECT_EQ(ImageList_GetImageCount(list.himl), 6) << "one per state";
+    }
+    EXPECT_EQ(ButtonPictures(beside).uAlign, static_cast<UINT>(BUTTON_IMAGELIST_ALIGN_LEFT));
+    EXPECT_EQ(ButtonPictures(beside).margin.right, Scale(4, dpi)) << "room between picture and caption";
+    EXPECT_TRUE(GetWindowLongPtrW(beside, GWL_STYLE) & BS_LEFT) << "the caption follows the picture";
+    EXPECT_EQ(ButtonPictures(alone).uAlign, static_cast<UINT>(BUTTON_IMAGELIST_ALIGN_CENTER));
+    EXPECT_FALSE(GetWindowLongPtrW(alone, GWL_STYLE) & BS_LEFT);
+  }
+  EXPECT_EQ(ButtonPictures(form.Ctl(L"Plain")).himl, nullptr) << "no picture in the table, none shown";
+  EXPECT_LT(RedOverGreen(beside), 0) << "the green start picture";
+  EXPECT_EQ(RedOverGreen(beside, 3), 0) << "disabled: the same in grey";
+  form.SetCtlPicture(L"Beside", Picture::WatchStop);
+  EXPECT_EQ(form.CtlPicture(L"Beside"), Picture::WatchStop);
+  EXPECT_GT(RedOverGreen(beside), 0) << "the red stop picture";
+  EXPECT_EQ(form.CtlPicture(L"Plain"), std::nullopt);
+}
+
+TEST(Pictures, APictureSetBeforeItsPageIsBuiltShowsWhenItIs) {
+  ScriptedDialogs dialogs;
+  TestForm form(dialogs);
+  const ControlSpec table[] = {
+      {Kind::Button, L"PageWatch", L"Start", {10, 10, 100, 25}, 0, nullptr, PictureImage(Picture::WatchStart)}};
+  Page& page = form.AddPage(L"TabSheetWatch", RGB(200, 200, 200), RECT{0, 0, 200, 100}, table);
+  EXPECT_EQ(form.CtlPicture(L"PageWatch"), Picture::WatchStart) << "the table's";
+  form.SetCtlPicture(L"PageWatch", Picture::WatchStop);
+  EXPECT_FALSE(page.Built()) << "setting a picture builds nothing";
+  EXPECT_EQ(form.CtlPicture(L"PageWatch"), Picture::WatchStop);
+  page.Build();
+  EXPECT_EQ(form.CtlPicture(L"PageWatch"), Picture::WatchStop);
+  EXPECT_GT(RedOverGreen(form.Ctl(L"PageWatch")), 0) << "the stop picture, not the table's start";
+}
+
 TEST_F(ToolkitForm, ChangeNotifyDoubleClickAndCommandBindings) {
   std::vector<std::wstring> seen;
   form.OnChange(L"Edit1", [&] { seen.push_back(L"change " + GetText(form.Ctl(L"Edit1"))); });
@@ -525,13 +731,15 @@ TEST_F(ToolkitForm, DpiChangeLaysEveryControlOutAgain) {
     const auto open = form.ToolButton(L"ToolButton1");
     const RECT button = open.bar.ButtonRect(open.command);
     EXPECT_EQ(button.right - button.left, Scale(25, dpi));
-    ICONINFO icon{};
-    ASSERT_TRUE(GetIconInfo(reinterpret_cast<HICON>(SendMessageW(form.Ctl(L"Icon1"), STM_GETICON, 0, 0)), &icon));
-    BITMAP bm{};
-    GetObjectW(icon.hbmColor, sizeof bm, &bm);
-    EXPECT_EQ(bm.bmWidth, Scale(32, dpi)) << "the picture is loaded at its size, not stretched";
-    DeleteObject(icon.hbmColor);
-    DeleteObject(icon.hbmMask);
+    for (const wchar_t* name : {L"Icon1", L"Icon2"}) {
+      ICONINFO icon{};
+      ASSERT_TRUE(GetIconInfo(reinterpret_cast<HICON>(SendMessageW(form.Ctl(name), STM_GETICON, 0, 0)), &icon));
+      BITMAP bm{};
+      GetObjectW(icon.hbmColor, sizeof bm, &bm);
+      EXPECT_EQ(bm.bmWidth, Scale(32, dpi)) << Narrow(name) << ": loaded at its size, not stretched";
+      DeleteObject(icon.hbmColor);
+      DeleteObject(icon.hbmMask);
+    }
   }
 }
 

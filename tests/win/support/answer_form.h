@@ -1,11 +1,13 @@
-// Answers a modal form of the program once it shows: a timer finds the
-// visible window of the class and runs the answer on its form (which clicks
-// OK or Cancel, say).
+// Answers modal forms of the program as they show: a timer finds the visible
+// window of the class next in line and runs its answer on its form (which
+// clicks OK or Cancel, say). Answers are taken in the order given.
 #pragma once
 #include <windows.h>
 
+#include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "win/form.h"
 
@@ -14,22 +16,33 @@ namespace corvel {
 class AnswerForm {
  public:
   static void When(const wchar_t* className, std::function<void(Form&)> answer) {
-    className_ = className;
-    answer_ = std::move(answer);
-    SetTimer(nullptr, 0, 20, &Tick);
+    pending_.push_back({className, std::move(answer)});
+    if (!timer_) timer_ = SetTimer(nullptr, 0, 20, &Tick);
   }
   // The form's button, clicked once the answer returned to the modal loop.
   static void Press(Form& form, const wchar_t* button) { PostMessageW(form.Ctl(button), BM_CLICK, 0, 0); }
+  // Whether every answer was given.
+  static bool Done() { return pending_.empty(); }
 
  private:
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND window = FindWindowW(className_.c_str(), nullptr);
+  struct Answer {
+    std::wstring className;
+    std::function<void(Form&)> answer;
+  };
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (pending_.empty()) return;
+    HWND window = FindWindowW(pending_.front().className.c_str(), nullptr);
     if (!window || !IsWindowVisible(window)) return;
-    KillTimer(nullptr, id);
-    if (auto* form = dynamic_cast<Form*>(Window::FromHwnd(window))) answer_(*form);
+    const Answer next = std::move(pending_.front());
+    pending_.pop_front();
+    if (pending_.empty()) {
+      KillTimer(nullptr, timer_);
+      timer_ = 0;
+    }
+    if (auto* form = dynamic_cast<Form*>(Window::FromHwnd(window))) next.answer(*form);
   }
-  static inline std::wstring className_;
-  static inline std::function<void(Form&)> answer_;
+  static inline std::deque<Answer> pending_;
+  static inline UINT_PTR timer_ = 0;
 };
 
 }  // namespace corvel

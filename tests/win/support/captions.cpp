@@ -14,11 +14,11 @@ BOOL CALLBACK Collect(HWND child, LPARAM param) {
   return TRUE;
 }
 
-// Room a kind of control leaves around its text, at dpi (theme margins, the
-// check mark, the group frame).
-SIZE Margins(Kind kind, UINT dpi) {
-  switch (kind) {
-    case Kind::Button: return {Scale(6, dpi), Scale(4, dpi)};
+// Room a control leaves around its text, at dpi (theme margins, a button's
+// picture with the room on both its sides, the check mark, the group frame).
+SIZE Margins(const ControlInfo& info, UINT dpi) {
+  switch (info.kind) {
+    case Kind::Button: return {Scale(info.picture >= 0 ? 6 + 4 + 16 + 4 : 6, dpi), Scale(4, dpi)};
     case Kind::CheckBox:
     case Kind::Radio: return {Scale(17, dpi), 0};
     case Kind::GroupBox: return {Scale(16, dpi), 0};
@@ -48,7 +48,7 @@ std::vector<std::string> CutCaptions(HWND window) {
     DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &need, DT_CALCRECT | DT_SINGLELINE | prefix);
     RECT has;
     GetClientRect(child, &has);
-    const SIZE margin = Margins(kind, WindowDpi(child));
+    const SIZE margin = Margins(*info, WindowDpi(child));
     const int width = has.right - margin.cx, height = has.bottom - margin.cy;
     if (kind == Kind::GroupBox ? need.right > width : need.right > width || need.bottom > height)
       cut.push_back(Narrow(info->name) + " \"" + Narrow(text) + "\": needs " + std::to_string(need.right) + " x " +

@@ -10,7 +10,8 @@ namespace corvel::testing {
 
 // "<name> \"<text>\": needs W x H, has w x h" for every caption, link, push
 // button, check box, radio button and group box under window that cannot
-// show its whole text on one line (value labels are data and left out).
+// show its whole text on one line (value labels are data and left out); a
+// button's picture takes its room beside the text.
 std::vector<std::string> CutCaptions(HWND window);
 
 }  // namespace corvel::testing

@@ -65,8 +65,8 @@ class MainWindow : public ::testing::Test {
     return {dialogsPort ? *dialogsPort : dialogs, shell,        codePage,     wmiPort ? *wmiPort : wmi,
             help,                                 *powerPort,   *memoryPort,  *displayPort,
             *echoPort,                            *soundPort,   *drivesPort,  *cpuPort,
-            *privilegesPort,                      actions,      clock,        6,
-            displayLanguage};
+            *privilegesPort,                      actions,      clock,        *screenshotsPort,
+            6,                                    displayLanguage};
   }
   // The main window as the program starts it, with the About box as its only tool window.
   void Start() {
@@ -119,6 +119,8 @@ class MainWindow : public ::testing::Test {
   ProcessPrivileges* privilegesPort = &systemPrivileges;
   RecordingActions actions;
   TurnedClock clock;
+  ScreenshotSteps systemScreenshots;
+  ScreenshotSteps* screenshotsPort = &systemScreenshots;
   Language displayLanguage = Language::kGerman;  // what a first start speaks
   std::function<void()> beforeShow;  // runs between creating and showing the main window
   SysInfoTools tools;  // the About box is added by Start

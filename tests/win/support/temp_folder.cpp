@@ -30,10 +30,16 @@ void RemoveTree(const std::wstring& folder) {
 TempFolder::TempFolder(const std::wstring& prefix) {
   wchar_t base[MAX_PATH];
   GetTempPathW(MAX_PATH, base);
+  // Wine reuses process ids from run to run, and a folder an earlier run
+  // could not remove (it was some program's current folder) keeps its name.
   static int counter = 0;
-  path_ = std::wstring(base) + prefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
-          std::to_wstring(++counter) + L"\\";
-  if (!CreateDirectoryW(path_.c_str(), nullptr)) throw std::runtime_error("cannot create the test folder");
+  for (int tries = 0; tries < 1000; ++tries) {
+    path_ = std::wstring(base) + prefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(++counter) + L"\\";
+    if (CreateDirectoryW(path_.c_str(), nullptr)) return;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  throw std::runtime_error("cannot create the test folder");
 }
 
 TempFolder::~TempFolder() { RemoveTree(L"\\\\?\\" + path_); }

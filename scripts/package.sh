@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Puts the two programs and a short readme into build/corvel-<version>.zip:
+# what a Windows user downloads. Needs the windows preset built.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=$root/build/windows/bin
+version=$(sed -n 's/^project(Corvel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+for exe in corvel.exe Tessel.exe; do
+  [ -f "$bin/$exe" ] || { echo "no $bin/$exe: build the windows preset"; exit 1; }
+done
+stage=$root/build/package/corvel-$version
+rm -rf "$root/build/package"
+mkdir -p "$stage"
+cp "$bin/corvel.exe" "$bin/Tessel.exe" "$stage/"
+# The readme in Windows line endings, so Notepad on any version shows its lines.
+sed 's/$/\r/' > "$stage/README.txt" <<TEXT
+Corvel $version
+
+Corvel shows what your PC consists of - system, processor, folders, network,
+memory, display, power and sound, BIOS and mainboard - and gathers small
+maintenance tools around it: the file cleaner Scourix, restore points (Tessel),
+file info, a calculator, an icon extractor, screenshots, the clipboard viewer,
+autostart and process management. German and English, switched on the Misc page.
+
+Installing: put corvel.exe and Tessel.exe into one folder of your choice and
+start corvel.exe. Nothing else is needed (Windows 7 or later). Keep Tessel.exe
+beside corvel.exe: Corvel starts it for restore points.
+
+Corvel runs as the user who starts it and never asks for elevation at start.
+Actions that need administrator rights ask Windows for them when you use them.
+
+Its files: C:\\ProgramData\\corveldata\\corvel.ini (settings),
+C:\\ProgramData\\corveldata\\iconpos.csv (desktop icon positions) and
+C:\\ProgramData\\lgxdata\\cleaner.lst (your own cleaning rules).
+Removing Corvel: delete its folder and these files.
+TEXT
+out=$root/build/corvel-$version.zip
+rm -f "$out"
+(cd "$root/build/package" && cmake -E tar cf "$out" --format=zip "corvel-$version")
+echo "$out"
