@@ -9,6 +9,7 @@
 #include "win/dpi.h"
 #include "win/files.h"
 #include "win/locale.h"
+#include "win/pictures.h"
 #include "win/placement.h"
 
 namespace corvel {
@@ -16,23 +17,26 @@ namespace corvel {
 namespace {
 
 constexpr int kClientWidth = 500, kClientHeight = 345;
-constexpr RECT kToolButton{0, 0, 25, 25};
+constexpr RECT kToolButton{0, 0, 27, 27};
 constexpr DWORD kEndWaitMs = 200;  // for a program to go or a change to show
 constexpr COLORREF kGrey = RGB(0xC0, 0xC0, 0xC0);
 
-// Tool buttons left to right; until the picture set has theirs, short
-// captions stand in (the hints say what they do).
+// Tool buttons left to right, each with its picture of kToolPictures (25 x 25).
+const Picture kToolPictures[] = {
+    Picture::New,      Picture::Open,   Picture::Terminate,    Picture::Delete, Picture::Attributes,
+    Picture::FileDate, Picture::Rename, Picture::RegisterType, Picture::Quit,
+};
 const ControlSpec kControls[] = {
     {Kind::ToolBar, L"ToolBar1", nullptr, {0, 0, kClientWidth, 31}},
-    {Kind::ToolButton, L"ToolButton6", L"N", kToolButton, 0, L"New"},
-    {Kind::ToolButton, L"ToolButton1", L"O", kToolButton, 0, L"Open file"},
-    {Kind::ToolButton, L"ToolButton2", L"T", kToolButton, 0, L"Terminate associated application"},
-    {Kind::ToolButton, L"ToolButton3", L"X", kToolButton, 0, L"Delete file"},
-    {Kind::ToolButton, L"ToolButton4", L"A", kToolButton, 0, L"Set file attributes"},
-    {Kind::ToolButton, L"ToolButton7", L"D", kToolButton, 0, L"Set new file date"},
-    {Kind::ToolButton, L"ToolButton8", L"R", kToolButton, 0, L"Rename file"},
-    {Kind::ToolButton, L"ToolButton9", L"F", kToolButton, 0, L"Register file type with associated application"},
-    {Kind::ToolButton, L"ToolButton5", L"Q", kToolButton, 0, L"Quit"},
+    {Kind::ToolButton, L"ToolButton6", L"", kToolButton, 0, L"New", 0},
+    {Kind::ToolButton, L"ToolButton1", L"", kToolButton, 0, L"Open file", 1},
+    {Kind::ToolButton, L"ToolButton2", L"", kToolButton, 0, L"Terminate associated application", 2},
+    {Kind::ToolButton, L"ToolButton3", L"", kToolButton, 0, L"Delete file", 3},
+    {Kind::ToolButton, L"ToolButton4", L"", kToolButton, 0, L"Set file attributes", 4},
+    {Kind::ToolButton, L"ToolButton7", L"", kToolButton, 0, L"Set new file date", 5},
+    {Kind::ToolButton, L"ToolButton8", L"", kToolButton, 0, L"Rename file", 6},
+    {Kind::ToolButton, L"ToolButton9", L"", kToolButton, 0, L"Register file type with associated application", 7},
+    {Kind::ToolButton, L"ToolButton5", L"", kToolButton, 0, L"Quit", 8},
     {Kind::GroupBox, L"GroupBox1", L"", {6, 33, 488, 64}},
     {Kind::Image, L"Image1", nullptr, {16, 54, 24, 24}, kHand, L"Open file"},
     {Kind::Caption, L"Label1", L"Drag  and drop  file here to get  file infos", {50, 46, 436, 14}},
@@ -43,7 +47,7 @@ const ControlSpec kControls[] = {
     {Kind::StatusYes, L"ImageJa1", nullptr, {360, 107, 16, 16}, kHidden},
     {Kind::Caption, L"Label2", L"Is running", {380, 108, 100, 14}, kHidden},
     {Kind::Edit, L"EditLApp", L"", {12, 124, 440, 21}, kReadOnly},
-    {Kind::Button, L"SpeedButton1", L"...", {456, 123, 28, 23}, 0, L"Open file"},
+    {Kind::Button, L"SpeedButton1", L"", {456, 123, 28, 23}, 0, L"Open file", PictureImage(Picture::Open)},
     {Kind::Caption, L"EditDefApp.EditLabel", L"Default application for current extension:", {12, 154, 288, 14}},
     {Kind::Value, L"LabelExt", L".", {302, 154, 54, 14}},
     {Kind::StatusYes, L"ImageJa2", nullptr, {360, 153, 16, 16}, kHidden},
@@ -119,8 +123,8 @@ const ControlSpec kRename[] = {
     {Kind::Edit, L"Edit1", L"", {16, 28, 389, 21}},
     {Kind::Caption, L"Edit2.EditLabel", L"Extension", {16, 60, 200, 14}},
     {Kind::Edit, L"Edit2", L"", {16, 76, 160, 21}},
-    {Kind::Button, L"BitBtn1", L"OK", {244, 118, 75, 25}},
-    {Kind::Button, L"BitBtn2", L"Abbrechen", {330, 118, 75, 25}},
+    {Kind::Button, L"BitBtn1", L"OK", {222, 118, 80, 25}, 0, nullptr, PictureImage(Picture::Ok)},
+    {Kind::Button, L"BitBtn2", L"Abbrechen", {310, 118, 95, 25}, 0, nullptr, PictureImage(Picture::Cancel)},
 };
 
 const wchar_t* const kAttributeBoxes[] = {L"CheckBox2", L"CheckBox3", L"CheckBox4", L"CheckBox5"};
@@ -157,6 +161,7 @@ void TFormLock::Create(HWND owner) {
   CreateForm(L"File info", kClientWidth, kClientHeight, owner, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
              kGrey);
   AddControls(kControls);
+  SetToolImages(L"ToolBar1", PictureStrip({std::begin(kToolPictures), std::end(kToolPictures)}));
   keyPreview = true;
   OnDropFiles([this](const std::vector<std::wstring>& paths) { FilesDropped(paths); });
   OnClick(L"ToolButton6", [this] { ClearFileInfo(); });
@@ -197,12 +202,7 @@ void TFormLock::ShowIndicator(const wchar_t* image, const wchar_t* label, bool s
   SetCtlVisible(label, shown);
 }
 
-void TFormLock::ShowDefaultPicture() {
-  // The program's own icon stands for "no file yet".
-  const int size = Scale(24, Dpi());
-  SetCtlIcon(L"Image1", UniqueIcon(static_cast<HICON>(
-                            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0))));
-}
+void TFormLock::ShowDefaultPicture() { SetCtlIcon(L"Image1", LoadPicture(Picture::FileInfo, Scale(24, Dpi()))); }
 
 void TFormLock::ClearFileInfo() {
   ShowIndicator(L"ImageJa1", L"Label2", false);

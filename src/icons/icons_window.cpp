@@ -15,6 +15,7 @@
 #include "win/files.h"
 #include "win/folders.h"
 #include "win/handles.h"
+#include "win/pictures.h"
 #include "win/placement.h"
 #include "win/system_message.h"
 
@@ -26,22 +27,23 @@ constexpr int kClientWidth = 475, kClientHeight = 314;
 constexpr COLORREF kGrey = RGB(0xB6, 0xB6, 0xB6);
 constexpr int kItemHeight = 18;  // at 96 DPI: a small shell picture and room around it
 
-// Until the picture set has their pictures, the picture buttons show short captions.
 const ControlSpec kControls[] = {
     {Kind::Caption, L"EditRes.EditLabel", L"Source file", {12, 10, 300, 14}},
     {Kind::Edit, L"EditRes", L"", {12, 26, 414, 21}},
-    {Kind::Button, L"BitBtn3", L"...", {434, 22, 28, 28}, 0, L"Select host file (EXE/DLL)"},
+    {Kind::Button, L"BitBtn3", L"", {434, 22, 28, 28}, 0, L"Select host file (EXE/DLL)", PictureImage(Picture::Open)},
     {Kind::Caption, L"Label1", L"0 icon(s) in folder", {44, 58, 209, 14}},
-    {Kind::Button, L"BitBtn6", L"R", {12, 74, 26, 26}, 0, L"Refresh icon list"},
+    {Kind::Button, L"BitBtn6", L"", {12, 74, 26, 26}, 0, L"Refresh icon list", PictureImage(Picture::Refresh)},
     {Kind::ListBox, L"FileListBox", nullptr, {44, 74, 209, 138}, kOwnerDraw | kSorted},
     {Kind::GroupBox, L"ScrollBox1", L"", {260, 68, 168, 144}},
     {Kind::Image, L"Image1", nullptr, {264, 80, 160, 128}},
-    {Kind::Button, L"BitBtn4", L"E", {434, 74, 28, 28}, 0, L"Open icon folder in explorer"},
+    {Kind::Button, L"BitBtn4", L"", {434, 74, 28, 28}, 0, L"Open icon folder in explorer",
+     PictureImage(Picture::Folder)},
     {Kind::Progress, L"ProgressBar1", nullptr, {44, 220, 384, 16}},
     {Kind::Edit, L"EditDir", L"", {44, 244, 384, 21}, kReadOnly | kCentered, L"Current folder"},
-    {Kind::Button, L"BitBtn1", L"Extrahiere Icons", {44, 278, 120, 26}},
-    {Kind::Button, L"BitBtn2", L"Delete icon", {174, 278, 120, 26}},
-    {Kind::Button, L"BitBtn5", L"Quit", {344, 278, 84, 26}},
+    {Kind::Button, L"BitBtn1", L"Extrahiere Icons", {44, 278, 124, 26}, 0, nullptr,
+     PictureImage(Picture::ExtractIcons)},
+    {Kind::Button, L"BitBtn2", L"Delete icon", {176, 278, 116, 26}, 0, nullptr, PictureImage(Picture::Delete)},
+    {Kind::Button, L"BitBtn5", L"Quit", {340, 278, 88, 26}, 0, nullptr, PictureImage(Picture::Quit)},
 };
 
 const LanguageText kTexts[] = {
