@@ -10,6 +10,8 @@
 #include "app/tool_shells_window.h"
 #include "calc/calc_window.h"
 #include "cleaner/cloptions_window.h"
+#include "fileinfo/file_info_window.h"
+#include "icons/icons_window.h"
 #include "info/ping_window.h"
 #include "info/wmi_win.h"
 #include "tools/check_user_window.h"
@@ -30,7 +32,8 @@ namespace {
 // order of the members, and kept (hidden between showings) until the end.
 class ToolWindows {
  public:
-  ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const CodePage& codePage, ApplicationHelp& help);
+  ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const CodePage& codePage, ApplicationHelp& help,
+              const MessageTable& messages);
   // Creates every window, owned by the main window, each inside the main
   // window's handler guard: one that fails is reported and the rest go on.
   void Create(TFormSysInfo& main);
@@ -46,11 +49,11 @@ class ToolWindows {
   TFormViewer viewer_;
   TFormCheckUser checkUser_;
   TFormAlarm alarm_;
-  ToolShellWindow icons_;
+  TFormIcons icons_;
   TFormApp app_;
   TFormRech calc_;
   TFormClOptions clOptions_;
-  ToolShellWindow lock_, rename_;
+  TFormLock lock_;  // makes its TFormRename right after itself
   Win32AccountPager accounts_;
   TFormUListe userList_;
   TFormDos dos_;
@@ -60,7 +63,7 @@ class ToolWindows {
 };
 
 ToolWindows::ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const CodePage& codePage,
-                         ApplicationHelp& help)
+                         ApplicationHelp& help, const MessageTable& messages)
     : log_(dialogs, L"TFormLog", L"Log", 684, 514),
       transparent_(dialogs),
       select_(dialogs),
@@ -68,12 +71,11 @@ ToolWindows::ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const Co
       viewer_(dialogs),
       checkUser_(dialogs),
       alarm_(dialogs),
-      icons_(dialogs, L"TFormIcons", L"Extract icons from file", 500, 360),
+      icons_(dialogs, ops, help),
       app_(dialogs, help),
       calc_(dialogs, codePage, help),
       clOptions_(dialogs, codePage, help),
-      lock_(dialogs, L"TFormLock", L"File info", 500, 345),
-      rename_(dialogs, L"TFormRename", L"File", 421, 157),
+      lock_(dialogs, help, messages),
       userList_(dialogs, accounts_),
       dos_(dialogs, ops),
       cleaner_(dialogs, L"TFormCleaner", L"Scourix", 600, 420),
@@ -88,7 +90,7 @@ void CreateEach(TFormSysInfo& main, Windows&... windows) {
 
 void ToolWindows::Create(TFormSysInfo& main) {
   CreateEach(main, log_, transparent_, select_, selLang_, viewer_, checkUser_, alarm_, icons_, app_, calc_, clOptions_,
-             lock_, rename_, userList_, dos_, cleaner_, ping_, about_);
+             lock_, userList_, dos_, cleaner_, ping_, about_);
 }
 
 SysInfoTools ToolWindows::ForMainWindow() {
@@ -108,6 +110,8 @@ SysInfoTools ToolWindows::ForMainWindow() {
     tools.overlay = &transparent_;
   }
   if (viewer_.hwnd()) tools.viewer = &viewer_;
+  if (icons_.hwnd()) tools.icons = &icons_;
+  if (lock_.hwnd()) tools.fileInfo = &lock_;
   return tools;
 }
 
@@ -139,7 +143,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // top-level window costs milliseconds under Wine.
   main.Show();
   UpdateWindow(main.hwnd());
-  ToolWindows tools(dialogs, shell, main.Ops(), codePage, system.help);
+  ToolWindows tools(dialogs, shell, main.Ops(), codePage, system.help, main.Messages());
   tools.Create(main);
   main.SetTools(tools.ForMainWindow());
 

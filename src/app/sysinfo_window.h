@@ -36,6 +36,8 @@ class TFormAlarm;
 class TFormApp;
 class TFormCheckUser;
 class TFormDos;
+class TFormIcons;
+class TFormLock;
 class TFormPing;
 class TFormSelect;
 class TFormTransparent;
@@ -79,6 +81,8 @@ struct SysInfoTools {
   TFormSelect* select = nullptr;
   TFormTransparent* overlay = nullptr;
   TFormViewer* viewer = nullptr;
+  TFormIcons* icons = nullptr;
+  TFormLock* fileInfo = nullptr;
 };
 
 class TFormSysInfo : public Form, private WmiOutputs {
@@ -120,6 +124,8 @@ class TFormSysInfo : public Form, private WmiOutputs {
   void BitBtn36Click();  // "English"
   void BitBtnAboutClick();
   void ButtoncalcClick();
+  void SpeedButton51Click();  // "File Info     "
+  void BitBtnIconsClick();    // "Extract icons from file"
   void BitBtn44Click();  // "Quit"
   void SpeedButton28Click();  // "Online"
   void Label64Click() { biosPage_.Label64Click(); }
