@@ -14,6 +14,8 @@
 #include "cleaner/cloptions_window.h"
 #include "cleaner/filesystem_win.h"
 #include "cleaner/log_window.h"
+#include "fileinfo/file_info_window.h"
+#include "icons/icons_window.h"
 #include "info/ping_window.h"
 #include "info/wmi_win.h"
 #include "tools/check_user_window.h"
@@ -35,7 +37,7 @@ namespace {
 class ToolWindows {
  public:
   ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const CodePage& codePage, SystemReadings& system,
-              HWND main);
+              const MessageTable& messages, HWND main);
   // Creates every window, owned by the main window, each inside the main
   // window's handler guard: one that fails is reported and the rest go on.
   void Create(TFormSysInfo& main);
@@ -51,11 +53,11 @@ class ToolWindows {
   TFormViewer viewer_;
   TFormCheckUser checkUser_;
   TFormAlarm alarm_;
-  ToolShellWindow icons_;
+  TFormIcons icons_;
   TFormApp app_;
   TFormRech calc_;
   TFormClOptions clOptions_;
-  ToolShellWindow lock_, rename_;
+  TFormLock lock_;  // makes its TFormRename right after itself
   Win32AccountPager accounts_;
   TFormUListe userList_;
   TFormDos dos_;
@@ -68,7 +70,7 @@ class ToolWindows {
 };
 
 ToolWindows::ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const CodePage& codePage,
-                         SystemReadings& system, HWND main)
+                         SystemReadings& system, const MessageTable& messages, HWND main)
     : log_(dialogs),
       transparent_(dialogs),
       select_(dialogs),
@@ -76,12 +78,11 @@ ToolWindows::ToolWindows(Dialogs& dialogs, Shell& shell, ShellOps& ops, const Co
       viewer_(dialogs),
       checkUser_(dialogs),
       alarm_(dialogs),
-      icons_(dialogs, L"TFormIcons", L"Extract icons from file", 500, 360),
+      icons_(dialogs, ops, system.help),
       app_(dialogs, system.help),
       calc_(dialogs, codePage, system.help),
       clOptions_(dialogs, codePage, system.help),
-      lock_(dialogs, L"TFormLock", L"File info", 500, 345),
-      rename_(dialogs, L"TFormRename", L"File", 421, 157),
+      lock_(dialogs, system.help, messages),
       userList_(dialogs, accounts_),
       dos_(dialogs, ops),
       cleanerPlatform_(main),
@@ -98,7 +99,7 @@ void CreateEach(TFormSysInfo& main, Windows&... windows) {
 
 void ToolWindows::Create(TFormSysInfo& main) {
   CreateEach(main, log_, transparent_, select_, selLang_, viewer_, checkUser_, alarm_, icons_, app_, calc_, clOptions_,
-             lock_, rename_, userList_, dos_, cleaner_, ping_, about_);
+             lock_, userList_, dos_, cleaner_, ping_, about_);
 }
 
 SysInfoTools ToolWindows::ForMainWindow() {
@@ -119,6 +120,8 @@ SysInfoTools ToolWindows::ForMainWindow() {
     tools.overlay = &transparent_;
   }
   if (viewer_.hwnd()) tools.viewer = &viewer_;
+  if (icons_.hwnd()) tools.icons = &icons_;
+  if (lock_.hwnd()) tools.fileInfo = &lock_;
   return tools;
 }
 
@@ -150,7 +153,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // top-level window costs milliseconds under Wine.
   main.Show();
   UpdateWindow(main.hwnd());
-  ToolWindows tools(dialogs, shell, main.Ops(), codePage, system, main.hwnd());
+  ToolWindows tools(dialogs, shell, main.Ops(), codePage, system, main.Messages(), main.hwnd());
   tools.Create(main);
   main.SetTools(tools.ForMainWindow());
 

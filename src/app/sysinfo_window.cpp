@@ -8,6 +8,8 @@
 #include "base/text.h"
 #include "base/web_links.h"
 #include "cleaner/cleaner_window.h"
+#include "fileinfo/file_info_window.h"
+#include "icons/icons_window.h"
 #include "info/ping_window.h"
 #include "win/control_wrappers.h"
 #include "win/files.h"
@@ -84,6 +86,8 @@ void TFormSysInfo::Create() {
   OnClick(L"SpeedButton28", [this] { SpeedButton28Click(); });
   OnClick(L"Buttoncalc", [this] { ButtoncalcClick(); });
   OnClick(L"SpeedButton4", [this] { BitBtn13Click(); });
+  OnClick(L"SpeedButton53", [this] { SpeedButton51Click(); });
+  OnClick(L"SpeedButton52", [this] { BitBtnIconsClick(); });
   for (TabPage* page : std::initializer_list<TabPage*>{&systemPage_, &cpuPage_, &foldersPage_, &networkPage_, &memoryPage_,
                                                        &displayPage_, &apmSoundPage_, &biosPage_, &mainboardPage_,
                                                        &controlPage_, &processPage_, &autostartPage_, &miscPage_})
@@ -322,6 +326,20 @@ void TFormSysInfo::BitBtn13Click() {
   if (!tools_.cleaner) return;
   ShowInLanguage(*tools_.cleaner, uiLanguage_);
   if (tools_.cleaner->PassRan()) actions_.EmptyRecycleBin(hwnd());
+}
+
+// "File Info     ": the file info window in the current language, modally.
+void TFormSysInfo::SpeedButton51Click() {
+  if (tools_.fileInfo) ShowInLanguage(*tools_.fileInfo, uiLanguage_);
+}
+
+// "Extract icons from file": the icon extractor in the current language,
+// starting from the icon location the Display page shows (its design text
+// until the page was filled).
+void TFormSysInfo::BitBtnIconsClick() {
+  if (!tools_.icons) return;
+  tools_.icons->suggestedSource = CtlText(L"LabelIcons");
+  ShowInLanguage(*tools_.icons, uiLanguage_);
 }
 
 void TFormSysInfo::BitBtn44Click() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }

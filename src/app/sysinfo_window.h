@@ -37,6 +37,8 @@ class TFormApp;
 class TFormCheckUser;
 class TFormCleaner;
 class TFormDos;
+class TFormIcons;
+class TFormLock;
 class TFormPing;
 class TFormSelect;
 class TFormTransparent;
@@ -81,6 +83,8 @@ struct SysInfoTools {
   TFormSelect* select = nullptr;
   TFormTransparent* overlay = nullptr;
   TFormViewer* viewer = nullptr;
+  TFormIcons* icons = nullptr;
+  TFormLock* fileInfo = nullptr;
 };
 
 class TFormSysInfo : public Form, private WmiOutputs {
@@ -123,6 +127,8 @@ class TFormSysInfo : public Form, private WmiOutputs {
   void BitBtnAboutClick();
   void ButtoncalcClick();
   void BitBtn13Click();  // "Cleaner"
+  void SpeedButton51Click();  // "File Info     "
+  void BitBtnIconsClick();    // "Extract icons from file"
   void BitBtn44Click();  // "Quit"
   void SpeedButton28Click();  // "Online"
   void Label64Click() { biosPage_.Label64Click(); }

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "base/errors.h"
+#include "base/text.h"
+
 namespace corvel {
 namespace {
 
@@ -112,6 +115,157 @@ std::uint32_t SerialToDosDateTime(double serial) {
   const std::uint32_t date = static_cast<std::uint32_t>(((y - 1980) << 9) | (m << 5) | d);
   const std::uint32_t time = static_cast<std::uint32_t>((h << 11) | (mi << 5) | (s >> 1));
   return (date << 16) | time;
+}
+
+namespace {
+
+// A reader over a typed date-time text; every scan skips blanks first.
+class Scanner {
+ public:
+  explicit Scanner(std::wstring_view text) : text_(text) {}
+  std::size_t pos = 0;
+
+  void SkipBlanks() {
+    while (pos < text_.size() && text_[pos] == L' ') ++pos;
+  }
+  bool AtEnd() {
+    SkipBlanks();
+    return pos == text_.size();
+  }
+  // Up to nine digits; `digits` tells how many there were.
+  bool Number(int& value, int& digits) {
+    SkipBlanks();
+    value = digits = 0;
+    while (pos < text_.size() && text_[pos] >= L'0' && text_[pos] <= L'9' && digits < 9) {
+      value = value * 10 + (text_[pos++] - L'0');
+      ++digits;
+    }
+    return digits > 0;
+  }
+  bool Char(wchar_t c) {
+    SkipBlanks();
+    if (pos < text_.size() && text_[pos] == c) {
+      ++pos;
+      return true;
+    }
+    return false;
+  }
+  // A word, letter case aside.
+  bool Word(std::wstring_view word) {
+    SkipBlanks();
+    if (word.empty() || text_.size() - pos < word.size()) return false;
+    if (!SameTextAscii(text_.substr(pos, word.size()), word)) return false;
+    pos += word.size();
+    return true;
+  }
+
+ private:
+  std::wstring_view text_;
+};
+
+bool ScanDate(Scanner& in, const DateTimeFormat& f, double& date) {
+  int n[3] = {0, 0, 0}, digits[3] = {0, 0, 0};
+  if (!in.Number(n[0], digits[0]) || !in.Char(f.dateSeparator) || !in.Number(n[1], digits[1])) return false;
+  int count = 2;
+  // Patterns such as "dd.MM." or "yyyy. MM. dd." end with a separator.
+  if (in.Char(f.dateSeparator) && in.Number(n[2], digits[2])) {
+    count = 3;
+    in.Char(f.dateSeparator);
+  }
+  int y = f.currentYear, m = 0, d = 0, yearDigits = 4;
+  if (count == 2) {
+    if (f.order == DateOrder::DayMonthYear) d = n[0], m = n[1];
+    else m = n[0], d = n[1];
+  } else {
+    switch (f.order) {
+      case DateOrder::MonthDayYear: m = n[0], d = n[1], y = n[2], yearDigits = digits[2]; break;
+      case DateOrder::DayMonthYear: d = n[0], m = n[1], y = n[2], yearDigits = digits[2]; break;
+      case DateOrder::YearMonthDay: y = n[0], m = n[1], d = n[2], yearDigits = digits[0]; break;
+    }
+  }
+  if (yearDigits <= 2) {
+    const int base = f.currentYear - 50;
+    y += base / 100 * 100;
+    if (y < base) y += 100;
+  }
+  return TryEncodeDate(y, m, d, date);
+}
+
+bool ScanDesignator(Scanner& in, const DateTimeFormat& f, int& baseHour) {
+  if (in.Word(f.am) || in.Word(L"AM")) baseHour = 0;
+  else if (in.Word(f.pm) || in.Word(L"PM")) baseHour = 12;
+  else return false;
+  return true;
+}
+
+bool ScanTime(Scanner& in, const DateTimeFormat& f, double& time) {
+  int baseHour = -1, digits = 0;
+  ScanDesignator(in, f, baseHour);
+  int h = 0, mi = 0, s = 0, ms = 0;
+  if (!in.Number(h, digits)) return false;
+  if (in.Char(f.timeSeparator)) {
+    if (!in.Number(mi, digits)) return false;
+    if (in.Char(f.timeSeparator)) {
+      if (!in.Number(s, digits)) return false;
+      if (in.Char(f.decimalSeparator) && !in.Number(ms, digits)) return false;
+    }
+  }
+  if (baseHour < 0) ScanDesignator(in, f, baseHour);
+  if (baseHour >= 0) {
+    if (h == 0 || h > 12) return false;
+    if (h == 12) h = 0;
+    h += baseHour;
+  }
+  return TryEncodeTime(h, mi, s, ms, time);
+}
+
+}  // namespace
+
+DateOrder DateOrderOf(std::wstring_view pattern) {
+  bool quoted = false;
+  for (wchar_t c : pattern) {
+    if (c == L'\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == L'd' || c == L'D') return DateOrder::DayMonthYear;
+    if (c == L'M' || c == L'm') return DateOrder::MonthDayYear;
+    if (c == L'y' || c == L'Y') return DateOrder::YearMonthDay;
+  }
+  return DateOrder::MonthDayYear;
+}
+
+wchar_t PatternSeparator(std::wstring_view pattern, wchar_t fallback) {
+  bool quoted = false;
+  for (wchar_t c : pattern) {
+    if (c == L'\'') {
+      quoted = !quoted;
+      continue;
+    }
+    const bool letter = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+    if (!quoted && !letter && c != L' ') return c;
+  }
+  return fallback;
+}
+
+bool TryStrToDateTime(std::wstring_view text, const DateTimeFormat& format, double& value) {
+  Scanner in(text);
+  double date = 0, time = 0;
+  if (ScanDate(in, format, date) && (in.AtEnd() || (ScanTime(in, format, time) && in.AtEnd()))) {
+    value = date >= 0 ? date + time : date - time;
+    return true;
+  }
+  Scanner timeOnly(text);
+  if (ScanTime(timeOnly, format, time) && timeOnly.AtEnd()) {
+    value = time;
+    return true;
+  }
+  return false;
+}
+
+double StrToDateTime(std::wstring_view text, const DateTimeFormat& format) {
+  double value = 0;
+  if (!TryStrToDateTime(text, format, value))
+    throw ConvertError(L"''" + std::wstring(text) + L"'' ist keine g\u00fcltige Datums-/Zeitangabe");
+  return value;
 }
 
 }  // namespace corvel

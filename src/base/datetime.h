@@ -3,6 +3,8 @@
 // that file dates pass through. Portable.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace corvel {
 
@@ -33,5 +35,34 @@ double DosDateTimeToSerial(std::uint16_t date, std::uint16_t time);
 // A serial to the packed form, date in the high 16 bits and time in the low
 // 16; odd seconds and milliseconds are dropped. 0 for years outside 1980..2107.
 std::uint32_t SerialToDosDateTime(double serial);
+
+// What reading a typed date and time needs of the user's regional settings.
+enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
+struct DateTimeFormat {
+  DateOrder order = DateOrder::MonthDayYear;
+  wchar_t dateSeparator = L'/';
+  wchar_t timeSeparator = L':';
+  wchar_t decimalSeparator = L'.';
+  std::wstring am = L"AM", pm = L"PM";  // the locale's designators ("AM"/"PM" are taken as well)
+  int currentYear = 2000;  // for a date without a year and for two-digit years
+};
+// The order of day, month and year in a short-date pattern such as
+// "dd.MM.yyyy" or "M/d/yyyy": whichever of d, M and y comes first (y first:
+// year, month, day). Text in single quotes is skipped.
+DateOrder DateOrderOf(std::wstring_view shortDatePattern);
+// The first character of a pattern that is no pattern letter, blank or
+// quoted text: the separator its fields are written with ("." for
+// "d. M. yyyy"); `fallback` when there is none.
+wchar_t PatternSeparator(std::wstring_view pattern, wchar_t fallback);
+
+// The run-time's reading of a date and time: a date of two or three numbers
+// in the format's order and with its separator (two numbers: this year), a
+// year of one or two digits in the hundred years from 50 before this year on
+// (in 2025: 75 is 1975, 74 is 2074); then, optionally, a time of hours,
+// minutes, seconds and milliseconds with an AM/PM designator before or after it; or a time alone
+// (on day 0). Blanks around every part. Throws ConvertError
+// "''<text>'' ist keine gültige Datums-/Zeitangabe".
+double StrToDateTime(std::wstring_view text, const DateTimeFormat& format);
+bool TryStrToDateTime(std::wstring_view text, const DateTimeFormat& format, double& value);
 
 }  // namespace corvel

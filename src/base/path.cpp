@@ -1,5 +1,7 @@
 #include "base/path.h"
 
+#include "base/text.h"
+
 namespace corvel {
 
 namespace {
@@ -8,6 +10,14 @@ namespace {
 std::size_t NameStart(std::wstring_view path) {
   const std::size_t last = path.find_last_of(L"\\/:");
   return last == std::wstring_view::npos ? 0 : last + 1;
+}
+
+// The system takes these as devices, with any extension.
+bool IsDeviceName(std::wstring_view name) {
+  const std::wstring stem = TrimRight(AsciiUpper(name.substr(0, name.find(L'.'))));
+  if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"NUL") return true;
+  return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) && stem[3] >= L'1' &&
+         stem[3] <= L'9';
 }
 
 }  // namespace
@@ -40,6 +50,13 @@ std::wstring ExtensionPart(std::wstring_view path) {
   const std::size_t dot = path.rfind(L'.');
   if (dot == std::wstring_view::npos || dot < NameStart(path)) return {};
   return std::wstring(path.substr(dot));
+}
+
+bool IsPlainFileName(std::wstring_view name) {
+  if (name.empty()) return false;
+  for (wchar_t c : name)
+    if (c < 32 || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) return false;
+  return !IsDeviceName(name);
 }
 
 }  // namespace corvel

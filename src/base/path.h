@@ -27,4 +27,9 @@ std::wstring FileNamePart(std::wstring_view path);
 // "C:\a\b.tar.gz" -> ".gz"; "" for a name without "." ("C:\a.d\b" has none).
 std::wstring ExtensionPart(std::wstring_view path);
 
+// A name that stands for one file in its folder: not empty, no separators,
+// wildcards or control characters, not a device name such as CON or LPT1
+// (with any extension).
+bool IsPlainFileName(std::wstring_view name);
+
 }  // namespace corvel

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "base/path.h"
-#include "base/text.h"
 
 namespace corvel::icons {
 
@@ -78,22 +77,7 @@ GroupOutcome WriteNewFile(IconFiles& files, const std::wstring& target, Bytes by
   return outcome;
 }
 
-// The system takes these as devices, with any extension.
-bool IsDeviceName(const std::wstring& name) {
-  const std::wstring stem = TrimRight(AsciiUpper(name.substr(0, name.find(L'.'))));
-  if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"NUL") return true;
-  return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) && stem[3] >= L'1' &&
-         stem[3] <= L'9';
-}
-
 }  // namespace
-
-bool IsPlainFileName(const std::wstring& name) {
-  if (name.empty()) return false;
-  for (wchar_t c : name)
-    if (c < 32 || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) return false;
-  return !IsDeviceName(name);
-}
 
 GroupOutcome WriteIconGroup(IconModule& source, IconFiles& files, const std::wstring& target,
                             const std::wstring& groupName) {

@@ -136,8 +136,4 @@ ExtractResult ExtractIconGroups(IconModuleLoader& loader, IconFiles& files, cons
 // captioned "Corvel" with an error icon; empty when there is nothing to say.
 std::wstring ExtractMessage(const ExtractResult& result, Language language);
 
-// A group name that can stand as a file name in the folder: no separators,
-// wildcards or control characters, not "." or "..", not a device name.
-bool IsPlainFileName(const std::wstring& name);
-
 }  // namespace corvel::icons

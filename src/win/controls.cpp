@@ -56,6 +56,7 @@ ClassAndStyle StyleFor(const ControlSpec& s) {
     case Kind::StatusNo:
     case Kind::StatusUnknown: return {WC_STATICW, common | SS_OWNERDRAW, 0};
     case Kind::Icon: return {WC_STATICW, common | SS_ICON | SS_REALSIZEIMAGE | ((s.flags & kHand) ? SS_NOTIFY : 0), 0};
+    case Kind::Image: return {WC_STATICW, common | SS_OWNERDRAW | ((s.flags & kHand) ? SS_NOTIFY : 0), 0};
     case Kind::Radio:
       return {WC_BUTTONW, common | BS_AUTORADIOBUTTON | ((s.flags & kGroupStart) ? WS_GROUP | WS_TABSTOP : 0), 0};
     case Kind::ToolBar:
@@ -67,6 +68,29 @@ ClassAndStyle StyleFor(const ControlSpec& s) {
     case Kind::ToolSeparator: break;  // buttons of a tool bar, no windows
   }
   return {WC_STATICW, common, 0};
+}
+
+// An Image's icon over the background: centred at its own size, shrunk
+// (square) when the control is smaller.
+void DrawImage(HWND parent, HBRUSH background, const DRAWITEMSTRUCT& di, HICON icon) {
+  const RECT r = di.rcItem;
+  POINT origin{0, 0};
+  MapWindowPoints(di.hwndItem, parent, &origin, 1);
+  SetBrushOrgEx(di.hDC, -origin.x, -origin.y, nullptr);
+  FillRect(di.hDC, &r, background ? background : GetSysColorBrush(COLOR_BTNFACE));
+  if (!icon) return;
+  ICONINFO info{};
+  if (!GetIconInfo(icon, &info)) return;
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  const int height = info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2;  // a mask alone holds both halves
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  int width = bitmap.bmWidth, tall = height;
+  const int room = std::min(r.right - r.left, r.bottom - r.top);
+  if (width > room || tall > room) width = tall = room;
+  DrawIconEx(di.hDC, r.left + (r.right - r.left - width) / 2, r.top + (r.bottom - r.top - tall) / 2, icon, width, tall,
+             0, nullptr, DI_NORMAL);
 }
 
 void DrawStatusImage(const DRAWITEMSTRUCT& di, Kind kind) {
@@ -337,6 +361,12 @@ void Controls::SetOwnFont(std::wstring_view name, FontSpec font) {
   PlaceControl(info);
 }
 
+void Controls::SetIcon(std::wstring_view name, UniqueIcon icon) {
+  ControlInfo& info = Mutable(name);
+  info.icon = std::move(icon);
+  InvalidateRect(info.hwnd, nullptr, TRUE);
+}
+
 void Controls::SetOwnColours(std::wstring_view name, COLORREF text, COLORREF back) {
   ControlInfo& info = Mutable(name);
   info.textColour = text;
@@ -475,6 +505,11 @@ bool HandleControlMessage(HWND parent, HBRUSH background, UINT msg, WPARAM wp, L
     case WM_DRAWITEM: {
       auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
       const ControlInfo* info = InfoOf(di->hwndItem);
+      if (info && info->kind == Kind::Image) {
+        DrawImage(parent, background, *di, info->icon.get());
+        *result = TRUE;
+        return true;
+      }
       if (!info || (info->kind != Kind::StatusYes && info->kind != Kind::StatusNo && info->kind != Kind::StatusUnknown))
         return false;
       DrawStatusImage(*di, info->kind);

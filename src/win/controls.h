@@ -35,6 +35,7 @@ enum class Kind {
   StatusNo,    // 16-px status image: red cross
   StatusUnknown,  // 16-px status image: grey question mark
   Icon,        // the program icon, or the picture its row's image names, at the control's size
+  Image,       // an icon the window sets (Form::SetCtlIcon), centred, shrunk to fit; none at first
   Radio,       // radio button; the first of a group carries kGroupStart
   ToolBar,     // flat tool bar; the ToolButton and ToolSeparator rows after it are its buttons
   ToolButton,  // a button of the tool bar above: rect width and height are its size, image its picture
@@ -57,7 +58,7 @@ enum ControlFlag : unsigned {
   kHScroll = 1u << 9,     // memo: a horizontal scroll bar, lines not wrapped
   kNoBorder = 1u << 10,   // memo: no sunken edge
   kMaroon = 1u << 11,     // link: in the value labels' maroon instead of blue
-  kHand = 1u << 12,       // icon: clickable, the hand cursor over it
+  kHand = 1u << 12,       // icon, image: clickable, the hand cursor over it
 };
 
 struct ControlSpec {
@@ -91,7 +92,7 @@ struct ControlInfo {
   HWND hwnd = nullptr;
   ControlSpec spec{};       // as the table gives it (96 DPI)
   std::wstring hint;        // tool button: its tooltip text
-  UniqueIcon icon;          // Icon: the picture at the current DPI
+  UniqueIcon icon;          // Icon: the picture at the current DPI; Image: the one set
   int picture = -1;         // Button, Icon: the Picture shown (-1: none; an Icon shows the program icon)
   SIZE padding{};           // TabControl: tab padding at 96 DPI
   SIZE buttonSize{};        // ToolBar: its buttons' size at 96 DPI
@@ -135,6 +136,8 @@ class Controls {
   std::wstring Hint(std::wstring_view name) const;  // the tooltip text, empty without one
   // A face of the control's own, kept for every DPI.
   void SetOwnFont(std::wstring_view name, FontSpec font);
+  // The icon an Image shows (null: none); the control owns it.
+  void SetIcon(std::wstring_view name, UniqueIcon icon);
   // Text and background colours of its own (CLR_INVALID: the kind's); a
   // static or read-only edit control redraws in them.
   void SetOwnColours(std::wstring_view name, COLORREF text, COLORREF back);

@@ -370,6 +370,12 @@ void Form::SetCtlFont(std::wstring_view name, FontSpec font) {
   ChangeControl(name, [font](Controls& c, const std::wstring& n) { c.SetOwnFont(n, font); });
 }
 
+void Form::SetCtlIcon(std::wstring_view name, UniqueIcon icon) {
+  // Shared: a change for a page not built yet is kept until it is.
+  auto held = std::make_shared<UniqueIcon>(std::move(icon));
+  ChangeControl(name, [held](Controls& c, const std::wstring& n) { c.SetIcon(n, std::move(*held)); });
+}
+
 void Form::SetCtlColours(std::wstring_view name, COLORREF text, COLORREF back) {
   ChangeControl(name, [text, back](Controls& c, const std::wstring& n) { c.SetOwnColours(n, text, back); });
 }

@@ -131,6 +131,8 @@ class Form : public Window {
   void SetCtlFont(std::wstring_view name, FontSpec font);
   // Colours of its own (CLR_INVALID: the kind's), likewise.
   void SetCtlColours(std::wstring_view name, COLORREF text, COLORREF back = CLR_INVALID);
+  // The icon an Image control shows (null: none).
+  void SetCtlIcon(std::wstring_view name, UniqueIcon icon);
   void SetCtlVisible(std::wstring_view name, bool visible);
   void SetCtlChecked(std::wstring_view name, bool checked);
   bool CtlChecked(std::wstring_view name) const;

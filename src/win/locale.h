@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/datetime.h"
 #include "base/language.h"
 
 namespace corvel {
@@ -13,6 +14,14 @@ wchar_t UserDecimalSeparator();
 
 // A time in the user's long time format (seconds included).
 std::wstring LongTimeText(const SYSTEMTIME& time);
+
+// A local date-time serial as the user's short date, a blank and the long
+// time; the time is left out at midnight exactly.
+std::wstring DateTimeText(double serial);
+// The local date and time now as a serial.
+double LocalNow();
+// What reading a date-time the user typed needs of the regional settings.
+DateTimeFormat UserDateTimeFormat();
 
 // The language Windows shows the user's interface in.
 Language UserDisplayLanguage();

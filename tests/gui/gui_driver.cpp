@@ -434,6 +434,34 @@ void CheckScreenshotAndClipboard(Corvel& corvel, const std::wstring& artifacts, 
   report.Check(WaitUntil([&] { return !IsWindowVisible(viewer); }, kClickTimeoutMs), L"the clipboard window closes");
 }
 
+// The Control page's "File Info     " and "Extract icons from file" open
+// their windows, which are photographed and closed again.
+void CheckFileInfoAndIcons(Corvel& corvel, const std::wstring& artifacts, Report& report) {
+  struct Case {
+    const wchar_t* button;
+    const wchar_t* windowClass;
+    const wchar_t* shot;
+  };
+  const Case cases[] = {{L"File Info     ", L"TFormLock", L"file-info.png"},
+                        {L"Extract icons from file", L"TFormIcons", L"icons.png"}};
+  SelectPageAndWait(corvel, kControlPage);
+  for (const Case& c : cases) {
+    HWND button = FindDescendant(PageWindow(corvel.main, kControlPage), L"Button", c.button);
+    if (!report.Check(button != nullptr, L"Control page has the " + Quoted(c.button) + L" button")) continue;
+    PostMessageW(button, BM_CLICK, 0, 0);
+    HWND window = nullptr;
+    WaitUntil([&] { return (window = FindVisibleWindowOfProcess(corvel.process.Id(), c.windowClass)) != nullptr; },
+              kClickTimeoutMs);
+    if (!report.Check(window != nullptr, Quoted(c.button) + L" opens " + c.windowClass)) continue;
+    Settle(corvel.process.Handle(), window, kSettleTimeoutMs);
+    NoMessageBoxShown(corvel, report, std::wstring(L"when ") + c.windowClass + L" opens");
+    CheckScreenshot(window, JoinPath(artifacts, c.shot), report);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    report.Check(WaitUntil([&] { return !IsWindowVisible(window); }, kClickTimeoutMs),
+                 std::wstring(c.windowClass) + L" closes");
+  }
+}
+
 struct MiscButtons {
   HWND german = nullptr, english = nullptr, about = nullptr, quit = nullptr;
 };
@@ -773,6 +801,7 @@ int Run(const std::wstring& exe, const std::wstring& artifacts) {
       CheckFoldersStopwatchAndUsers(corvel, report);
       CheckCleaner(corvel, artifacts, report);
       CheckScreenshotAndClipboard(corvel, artifacts, report);
+      CheckFileInfoAndIcons(corvel, artifacts, report);
       if (TabSelection(corvel.tab) != kMiscPage) SelectPageAndWait(corvel, kMiscPage);
       // Without settings corvel speaks the Windows display language.
       const bool english = LanguageOfDisplay(GetUserDefaultUILanguage()).English();

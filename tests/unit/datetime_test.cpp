@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
+
+#include "base/errors.h"
+#include "base/text.h"
 
 namespace corvel {
 namespace {
@@ -154,6 +158,77 @@ TEST(DateTime, PackingAndUnpackingKeepsEvenSecondsAndDropsOddOnes) {
     EXPECT_EQ(Decode(back), (Fields{2023, 5, 17, c.h, c.mi, c.expected_s, 0}))
         << c.h << ':' << c.mi << ':' << c.s;
   }
+}
+
+// What a typed date and time reads as, in the orders and separators of three
+// locales; this year is 2025 for dates without one and for two-digit years.
+TEST(DateTimeText, ReadingTypedDatesAndTimes) {
+  const DateTimeFormat us{DateOrder::MonthDayYear, L'/', L':', L'.', L"AM", L"PM", 2025};
+  const DateTimeFormat german{DateOrder::DayMonthYear, L'.', L':', L',', L"", L"", 2025};
+  const DateTimeFormat iso{DateOrder::YearMonthDay, L'-', L'.', L',', L"vorm.", L"nachm.", 2025};
+  struct Case {
+    const wchar_t* text;
+    const DateTimeFormat* format;
+    Fields expected;
+  };
+  const Case cases[] = {
+      {L"5/3/2024 2:05:07 PM", &us, {2024, 5, 3, 14, 5, 7, 0}},
+      {L"5/3/2024", &us, {2024, 5, 3, 0, 0, 0, 0}},
+      {L" 5 / 3 / 2024   12:00:00 am ", &us, {2024, 5, 3, 0, 0, 0, 0}},
+      {L"12/31/2024 12:30 PM", &us, {2024, 12, 31, 12, 30, 0, 0}},
+      {L"5/3", &us, {2025, 5, 3, 0, 0, 0, 0}},
+      {L"5/3/24", &us, {2024, 5, 3, 0, 0, 0, 0}},
+      {L"5/3/74", &us, {2074, 5, 3, 0, 0, 0, 0}},
+      {L"5/3/75", &us, {1975, 5, 3, 0, 0, 0, 0}},
+      {L"03.05.2024 14:07:09", &german, {2024, 5, 3, 14, 7, 9, 0}},
+      {L"3.5.2024 14:07:09,250", &german, {2024, 5, 3, 14, 7, 9, 250}},
+      {L"03.05.", &german, {2025, 5, 3, 0, 0, 0, 0}},
+      {L"29.02.2024 23:59", &german, {2024, 2, 29, 23, 59, 0, 0}},
+      {L"14:07", &german, {1899, 12, 30, 14, 7, 0, 0}},
+      {L"2024-05-03 nachm. 2.05.07", &iso, {2024, 5, 3, 14, 5, 7, 0}},
+      {L"2024-05-03 9.05", &iso, {2024, 5, 3, 9, 5, 0, 0}},
+      {L"24-05-03", &iso, {2024, 5, 3, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    double value = -1;
+    EXPECT_TRUE(TryStrToDateTime(c.text, *c.format, value)) << Narrow(c.text);
+    EXPECT_EQ(Decode(value), c.expected) << Narrow(c.text);
+  }
+}
+
+TEST(DateTimeText, TextsThatAreNoDateRaiseTheRunTimesError) {
+  const DateTimeFormat german{DateOrder::DayMonthYear, L'.', L':', L',', L"", L"", 2025};
+  for (const wchar_t* text : {L"", L"   ", L"heute", L"31.04.2024", L"03.05.2024 25:00", L"03.05.2024 14:60",
+                              L"03.05.2024 x", L"03/05/2024", L"03.05.2024 14:", L"13:00 PM", L"0:30 AM",
+                              L"03.13.2024"}) {
+    double value = 0;
+    EXPECT_FALSE(TryStrToDateTime(text, german, value)) << Narrow(text);
+  }
+  try {
+    StrToDateTime(L"morgen", german);
+    ADD_FAILURE() << "no error";
+  } catch (const ConvertError& e) {
+    EXPECT_EQ(e.text(), L"''morgen'' ist keine g\u00fcltige Datums-/Zeitangabe");
+  }
+}
+
+TEST(DateTimeText, OrderAndSeparatorOfAPattern) {
+  struct Case {
+    const wchar_t* pattern;
+    DateOrder order;
+    wchar_t separator;
+  };
+  const Case cases[] = {
+      {L"M/d/yyyy", DateOrder::MonthDayYear, L'/'},   {L"dd.MM.yyyy", DateOrder::DayMonthYear, L'.'},
+      {L"yyyy-MM-dd", DateOrder::YearMonthDay, L'-'}, {L"d. M. yyyy", DateOrder::DayMonthYear, L'.'},
+      {L"'Day' d/M/yy", DateOrder::DayMonthYear, L'/'}, {L"yyyyMMdd", DateOrder::YearMonthDay, L'?'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DateOrderOf(c.pattern), c.order) << Narrow(c.pattern);
+    EXPECT_EQ(PatternSeparator(c.pattern, L'?'), c.separator) << Narrow(c.pattern);
+  }
+  EXPECT_EQ(PatternSeparator(L"h:mm:ss tt", L'?'), L':');
+  EXPECT_EQ(PatternSeparator(L"HH.mm.ss", L'?'), L'.');
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "base/language.h"
 #include "base/path.h"
+#include "base/text.h"
 
 namespace corvel {
 namespace {
@@ -42,6 +43,14 @@ TEST(PathParts, JoinKeepsOneBackslash) {
   EXPECT_EQ(JoinPath(L"C:\\T", L"a"), L"C:\\T\\a");
   EXPECT_EQ(JoinPath(L"C:", L"a"), L"C:a");
   EXPECT_EQ(JoinPath(L"", L"a"), L"\\a");
+}
+
+TEST(PathParts, PlainFileNames) {
+  for (const wchar_t* name : {L"a.txt", L"COM", L"COM10", L"CONSOLE", L"LPT0", L"MAIN ICON", L"..", L"\u00c4", L".x"})
+    EXPECT_TRUE(IsPlainFileName(name)) << Narrow(name);
+  for (const wchar_t* name : {L"", L"a\\b", L"a/b", L"C:x", L"a*", L"a?", L"\"a\"", L"<", L">", L"|", L"tab\t",
+                              L"CON", L"nul.txt", L"LPT1", L"COM9.X", L"AUX "})
+    EXPECT_FALSE(IsPlainFileName(name)) << Narrow(name);
 }
 
 // Only the stored 0 is German; every other value, negative ones too, is English

@@ -328,9 +328,13 @@ TEST(CleanerOnRealChain, TwoThousandLevels) {
   constexpr int kLevels = 2000, kKept = 500;
   // On the sandbox drive, whose folder on the host is short: the host's
   // path of the deepest file must stay within what the host allows.
-  const std::wstring root = L"S:\\c" + std::to_wstring(GetCurrentProcessId());
+  // Wine reuses process ids: a run that was killed may have left this name.
+  std::wstring root = L"S:\\c" + std::to_wstring(GetCurrentProcessId());
+  for (int n = 2; !CreateDirectoryW(root.c_str(), nullptr); ++n) {
+    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    root = L"S:\\c" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(n);
+  }
   const std::wstring top = root + L"\\a", next = root + L"\\b";
-  ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryW(top.c_str(), nullptr));
   for (int level = kLevels; level >= 1; --level) {
     if (level < kLevels) {

@@ -371,6 +371,7 @@ struct FolderDialogSeen {
   POINT centre{};
   std::wstring editText;
   std::vector<std::wstring> texts;  // of its static controls, the status text among them
+  std::wstring expected;  // the edit text to wait for: the dialog may pass others on its way there
   int ticks = 0;
 };
 FolderDialogSeen g_seen;
@@ -383,7 +384,8 @@ BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM out) {
   return FALSE;
 }
 
-// Inside the dialog's own loop: waits for the preset to arrive in the edit box, then OK.
+// Inside the dialog's own loop: waits (at most two seconds) for the preset to
+// arrive in the edit box, then OK.
 void CALLBACK LookAtTheFolderDialog(HWND, UINT, UINT_PTR, DWORD) {
   HWND dialog = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), &FindVisibleDialog, reinterpret_cast<LPARAM>(&dialog));
@@ -396,7 +398,7 @@ void CALLBACK LookAtTheFolderDialog(HWND, UINT, UINT_PTR, DWORD) {
   g_seen.texts.clear();
   for (HWND c = FindWindowExW(dialog, nullptr, L"Static", nullptr); c; c = FindWindowExW(dialog, c, L"Static", nullptr))
     g_seen.texts.push_back(GetText(c));
-  if ((edit && !g_seen.editText.empty()) || ++g_seen.ticks > 100)
+  if ((edit && g_seen.editText == g_seen.expected) || ++g_seen.ticks > 100)
     PostMessageW(dialog, WM_COMMAND, edit ? IDOK : IDCANCEL, 0);
 }
 
@@ -425,7 +427,9 @@ TEST(ClOptionsPlacement, CentredOnTheMainWindowAndTheFolderDialogOnIt) {
   SetWindowPos(window.hwnd(), nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   SetActiveWindow(window.hwnd());
   SetText(window.Ctl(L"EditPfad"), folder.Folder());
+  const std::wstring name = folder.Folder().substr(folder.Folder().rfind(L'\\') + 1);
   g_seen = {};
+  g_seen.expected = name;
   const UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookAtTheFolderDialog);
   const auto select = window.ToolButton(L"ToolButton4");
   select.bar.Click(select.command);
@@ -435,7 +439,6 @@ TEST(ClOptionsPlacement, CentredOnTheMainWindowAndTheFolderDialogOnIt) {
   const POINT o = CentreOf(window.hwnd());
   EXPECT_NEAR(g_seen.centre.x, o.x, 1);
   EXPECT_NEAR(g_seen.centre.y, o.y, 1);
-  const std::wstring name = folder.Folder().substr(folder.Folder().rfind(L'\\') + 1);
   EXPECT_EQ(g_seen.editText, name) << "the edit box shows the preset folder";
   EXPECT_NE(std::find(g_seen.texts.begin(), g_seen.texts.end(), folder.Folder()), g_seen.texts.end())
       << "the status text is the chosen folder's path";

@@ -13,13 +13,15 @@
 #include "app/about_window.h"
 #include "calc/calc_window.h"
 #include "cleaner/cloptions_window.h"
-#include "support/cleaner_rig.h"
+#include "fileinfo/file_info_window.h"
+#include "icons/icons_window.h"
 #include "doubles/recording_help.h"
 #include "doubles/recording_shell.h"
 #include "tools/small_tools_window.h"
 #include "win/dpi.h"
 #include "win/form.h"
 #include "win/support/captions.h"
+#include "win/support/cleaner_rig.h"
 #include "win/support/main_window_fixture.h"
 
 namespace corvel {
@@ -164,11 +166,19 @@ TEST(Dpi, NoCaptionIsCutInTheToolWindows) {
   calc.fixedDecimalSeparator = L',';
   TFormClOptions options(dialogs, codePage, help);
   options.Create(nullptr);
+  MessageTable messages;
+  TFormLock fileInfo(dialogs, help, messages);
+  fileInfo.Create(nullptr);
+  ShellOps ops(shell, dialogs, messages, 6);
+  TFormIcons icons(dialogs, ops, help);
+  icons.Create(nullptr);
   CleanerRig cleaner;
   const struct { TwoLanguageForm* window; SIZE client; } windows[] = {
-      {&about, {426, 228}},    // 284 x 152 at 96 DPI
-      {&calc, {392, 386}},     // 261 x 257 under its menu bar
-      {&options, {600, 477}},  // 400 x 318
+      {&about, {426, 228}},            // 284 x 152 at 96 DPI
+      {&calc, {392, 386}},             // 261 x 257 under its menu bar
+      {&options, {600, 477}},          // 400 x 318
+      {&fileInfo, {750, 518}},         // 500 x 345
+      {&icons, {713, 471}},            // 475 x 314
       {&cleaner.cleaner, {750, 435}},  // 500 x 290
       {&cleaner.log, {1026, 771}},     // 684 x 514
   };
@@ -190,16 +200,20 @@ TEST(Dpi, NoCaptionIsCutInTheToolWindows) {
   }
   SystemParametersInfoW(SPI_SETBEEP, TRUE, nullptr, 0);  // the calculator's show switched it off
 
-  // The small tools' dialogs, their OK and Cancel with pictures beside the captions.
-  const MessageTable messages;
-  ShellOps ops(shell, dialogs, messages, 6);
+  // The dialogs of one language: the small tools' and the file info window's
+  // rename dialog, their OK and Cancel with pictures beside the captions.
+  TFormRename& rename = fileInfo.Rename();
+  RECT client;
+  GetClientRect(rename.hwnd(), &client);
+  EXPECT_EQ(client.right, 632);  // 421 x 157
+  EXPECT_EQ(client.bottom, 236);
   TFormDos dos(dialogs, ops);
   dos.Create(nullptr);
   TFormApp starter(dialogs, help);
   starter.Create(nullptr);
   TFormAlarm alarm(dialogs);
   alarm.Create(nullptr);
-  for (Form* window : std::initializer_list<Form*>{&dos, &starter, &alarm}) {
+  for (Form* window : std::initializer_list<Form*>{&dos, &starter, &alarm, &rename}) {
     ShowWindow(window->hwnd(), SW_SHOWNA);
     app::ProcessMessages();
     const std::vector<std::string> cut = testing::CutCaptions(window->hwnd());

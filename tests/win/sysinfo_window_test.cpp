@@ -9,6 +9,8 @@
 #include <string>
 
 #include "calc/calc_window.h"
+#include "fileinfo/file_info_window.h"
+#include "icons/icons_window.h"
 #include "support/main_window_fixture.h"
 #include "doubles/fixed_power.h"
 #include "doubles/recording_shell.h"
@@ -436,6 +438,64 @@ TEST_F(MainWindow, CalcButtonOpensTheCalculatorInTheInterfaceLanguage) {
   EXPECT_EQ(seen, (std::vector<std::wstring>{L"File", L"modal", L"Datei", L"modal"}));
   EXPECT_EQ(GetText(main->Ctl(L"Buttoncalc")), L"Calc");
   EXPECT_EQ(main->HelpFile(), ProgramFolder() + L"ledgixhlp.chm") << "the calculator's help file stays set";
+  Close();
+}
+
+TEST_F(MainWindow, FileInfoButtonOpensTheFileInfoWindowInTheInterfaceLanguage) {
+  Start();
+  TFormLock fileInfo(dialogs, help, main->Messages());
+  fileInfo.Create(main->hwnd());
+  tools.fileInfo = &fileInfo;
+  main->SetTools(tools);
+  static TFormLock* window;
+  static std::vector<std::wstring> seen;
+  window = &fileInfo;
+  seen.clear();
+  auto readAndClose = [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    seen.push_back(window->CtlText(L"Label4"));
+    seen.push_back(window->InModal() ? L"modal" : L"not modal");
+    const auto quit = window->ToolButton(L"ToolButton5");
+    quit.bar.Click(quit.command);
+  };
+  for (const wchar_t* language : {L"SpeedButton42", L"SpeedButton41"}) {
+    Click(main->Ctl(language));
+    SetTimer(nullptr, 0, 50, readAndClose);
+    Click(main->Ctl(L"SpeedButton53"));
+  }
+  EXPECT_EQ(seen, (std::vector<std::wstring>{L"File Attributes", L"modal", L"Dateieigenschaften", L"modal"}));
+  EXPECT_EQ(GetText(main->Ctl(L"SpeedButton53")), L"File Info     ");
+  Close();
+}
+
+// The icon extractor starts from the icon location the Display page shows:
+// nothing while the page has not been filled.
+TEST_F(MainWindow, IconsButtonHandsOverTheLanguageAndTheDisplayPagesIconLocation) {
+  Start();
+  TFormIcons icons(dialogs, main->Ops(), help);
+  icons.Create(main->hwnd());
+  tools.icons = &icons;
+  main->SetTools(tools);
+  static TFormIcons* window;
+  static std::vector<std::wstring> seen;
+  window = &icons;
+  seen.clear();
+  auto readAndClose = [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    seen.push_back(window->CtlText(L"BitBtn5"));
+    seen.push_back(window->CtlText(L"EditRes"));
+    seen.push_back(window->InModal() ? L"modal" : L"not modal");
+    PostMessageW(window->Ctl(L"BitBtn5"), BM_CLICK, 0, 0);
+  };
+  Click(main->Ctl(L"SpeedButton42"));  // English
+  SetTimer(nullptr, 0, 50, readAndClose);
+  Click(main->Ctl(L"SpeedButton52"));
+  main->SetCtlText(L"LabelIcons", ProgramPath());
+  Click(main->Ctl(L"SpeedButton41"));  // German
+  SetTimer(nullptr, 0, 50, readAndClose);
+  Click(main->Ctl(L"SpeedButton52"));
+  EXPECT_EQ(seen, (std::vector<std::wstring>{L"Quit", L"", L"modal", L"Beenden", ProgramPath(), L"modal"}));
+  EXPECT_EQ(icons.CtlText(L"EditDir"), ProgramFolder());
   Close();
 }
 

@@ -18,6 +18,7 @@
 #include "base/errors.h"
 #include "base/text.h"
 #include "doubles/scripted_dialogs.h"
+#include "support/drop.h"
 #include "support/temp_folder.h"
 #include "win/dialogs_win.h"
 #include "win/form.h"
@@ -645,21 +646,6 @@ TEST_F(ToolkitForm, TimersStartStopAndTickByMessage) {
   EXPECT_EQ(dialogs.Last().text, L"Tick failed.");
 }
 
-// A drop as the shell hands it over: DROPFILES, then the paths, each ended
-// by a zero, and one more zero. The receiver finishes (frees) it.
-HDROP MakeDrop(const std::vector<std::wstring>& paths) {
-  std::wstring list;
-  for (const std::wstring& p : paths) list += p + L'\0';
-  list += L'\0';
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
-  auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
-  header->pFiles = sizeof(DROPFILES);
-  header->fWide = TRUE;
-  std::memcpy(header + 1, list.data(), list.size() * sizeof(wchar_t));
-  GlobalUnlock(memory);
-  return static_cast<HDROP>(memory);
-}
-
 TEST_F(ToolkitForm, DroppedFilesArriveAsFullPathsOfAnyLength) {
   std::vector<std::vector<std::wstring>> drops;
   form.OnDropFiles([&](const std::vector<std::wstring>& paths) { drops.push_back(paths); });
@@ -669,7 +655,8 @@ TEST_F(ToolkitForm, DroppedFilesArriveAsFullPathsOfAnyLength) {
       {L"C:\\a.txt"},
       {deep, L"S:\\\u00e4\u00f6\u00fc.bin", L"C:\\x"},  // beyond MAX_PATH, non-ASCII, more than one
   };
-  for (const auto& paths : cases) SendMessageW(form.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
+  for (const auto& paths : cases)
+    SendMessageW(form.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(testing::MakeDrop(paths)), 0);
   EXPECT_EQ(drops, cases);
 }
 
