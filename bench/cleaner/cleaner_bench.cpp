@@ -4,7 +4,8 @@
 //    fresh tree: the engine alone, a whole pass through the cleaner window
 //    (the tree's rule its only built-in rule), and the system's own
 //    "cmd /c rd /s /q"; medians with their spread, the window over the
-//    engine, the engine over rd;
+//    engine (also as the median of each round's own ratio), the engine
+//    over rd;
 // 3. the calls per deleted file, a figure no noise moves: through the
 //    file-system port, and the system calls the Win32 file system makes.
 // The engine's median is also written to T:\cleaner_bench.txt for
@@ -199,28 +200,39 @@ int wmain(int argc, wchar_t** argv) {
   Figure engine, window, rd;
   bool allGone = true;
   std::int32_t files = 0;
-  for (int round = 0; round < rounds; ++round) {
-    // Alternating: engine, window, rd, each on its own fresh tree.
-    std::wstring root = freshTree();
-    {
-      Win32FileSystem fs;
-      CleanerEngine alone(fs);
-      const auto t0 = std::chrono::steady_clock::now();
-      alone.RunRuleList({root + L"\\*.* /u"}, kNow);
-      engine.runs.push_back(Seconds(t0));
-      files = alone.counters().files;
-      RemoveDirectoryW(root.c_str());
-      allGone &= Gone(root);
-    }
-    root = freshTree();
+  Figure pairRatio;  // window over engine within each round: the noise between rounds cancels
+  auto timeEngine = [&] {
+    const std::wstring root = freshTree();
+    Win32FileSystem fs;
+    CleanerEngine alone(fs);
+    const auto t0 = std::chrono::steady_clock::now();
+    alone.RunRuleList({root + L"\\*.* /u"}, kNow);
+    engine.runs.push_back(Seconds(t0));
+    files = alone.counters().files;
+    RemoveDirectoryW(root.c_str());
+    allGone &= Gone(root);
+  };
+  auto timeWindow = [&] {
+    const std::wstring root = freshTree();
     rig.system.builtIns = {root + L"\\*.* /u"};
-    auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = std::chrono::steady_clock::now();
     rig.cleaner.ButtonRunClick();
     window.runs.push_back(Seconds(t0));
     RemoveDirectoryW(root.c_str());
     allGone &= Gone(root);
-
-    root = freshTree();
+  };
+  for (int round = 0; round < rounds; ++round) {
+    // Each on its own fresh tree; engine and window take turns at going
+    // first, so that neither always meets the disk as the other left it.
+    if (round % 2 == 0) {
+      timeEngine();
+      timeWindow();
+    } else {
+      timeWindow();
+      timeEngine();
+    }
+    pairRatio.runs.push_back(window.runs.back() / engine.runs.back());
+    const std::wstring root = freshTree();
     rd.runs.push_back(TimeRd(root));
     allGone &= Gone(root);
     std::printf("  round %d: engine %.3f s, window %.3f s, rd %.3f s\n", round + 1, engine.runs.back(),
@@ -232,8 +244,8 @@ int wmain(int argc, wchar_t** argv) {
   engine.Print("engine alone");
   window.Print("window pass");
   rd.Print("cmd /c rd /s /q");
-  std::printf("  window / engine %.3f (goal <= 1.10); engine / rd %.3f (goal <= 0.15)\n",
-              window.Median() / engine.Median(), engine.Median() / rd.Median());
+  std::printf("  window / engine %.3f, median of the rounds' own ratios %.3f (goal <= 1.10); engine / rd %.3f (goal <= 0.15)\n",
+              window.Median() / engine.Median(), pairRatio.Median(), engine.Median() / rd.Median());
 
   // The calls, counted on one more fresh tree.
   const std::wstring root = freshTree();
