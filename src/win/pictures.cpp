@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "resource.h"
@@ -26,6 +27,45 @@ struct Pixels {
   std::vector<std::uint32_t> argb;
 };
 
+// The frame drawn at exactly px, read from the icon resource itself: no
+// icon object and no device context, each of which is a call to the window
+// server under Wine. Empty when the picture has no 32-bit frame of that size.
+Pixels DrawnFrame(Picture picture, int px) {
+  const HMODULE module = GetModuleHandleW(nullptr);
+  const auto bytesOf = [module](const wchar_t* name, const wchar_t* type, DWORD& size) -> const BYTE* {
+    const HRSRC found = FindResourceW(module, name, type);
+    const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    size = loaded ? SizeofResource(module, found) : 0;
+    return loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+  };
+  const auto word = [](const BYTE* at) { return static_cast<int>(at[0] | at[1] << 8); };
+  DWORD dirSize = 0;
+  const BYTE* dir = bytesOf(MAKEINTRESOURCEW(IDP_FIRST + static_cast<int>(picture)), RT_GROUP_ICON, dirSize);
+  if (!dir || dirSize < 6) return {};
+  // GRPICONDIR: six bytes, then entries of fourteen (width, height, colours,
+  // reserved, planes, bit count, byte count, icon id).
+  const int count = word(dir + 4);
+  for (int i = 0; i < count && 6 + 14 * (i + 1) <= static_cast<int>(dirSize); ++i) {
+    const BYTE* entry = dir + 6 + 14 * i;
+    if (entry[0] != px || entry[1] != px || word(entry + 6) != 32) continue;
+    DWORD size = 0;
+    const BYTE* image = bytesOf(MAKEINTRESOURCEW(word(entry + 12)), RT_ICON, size);
+    BITMAPINFOHEADER header{};
+    if (!image || size < sizeof header) return {};
+    std::memcpy(&header, image, sizeof header);
+    const std::size_t row = static_cast<std::size_t>(px) * 4;
+    // The colour rows (bottom-up) and below them in height the mask's.
+    if (header.biSize < sizeof header || header.biWidth != px || header.biHeight != 2 * px ||
+        header.biBitCount != 32 || header.biCompression != BI_RGB || header.biSize + row * px > size)
+      return {};
+    Pixels p{px, px, std::vector<std::uint32_t>(static_cast<std::size_t>(px) * px)};
+    for (int y = 0; y < px; ++y)
+      std::memcpy(&p.argb[static_cast<std::size_t>(y) * px], image + header.biSize + row * (px - 1 - y), row);
+    return p;
+  }
+  return {};
+}
+
 Pixels PixelsOf(HICON icon) {
   Pixels p;
   ICONINFO info{};
@@ -40,6 +80,11 @@ Pixels PixelsOf(HICON icon) {
   if (!GetDIBits(screen.get(), colour.get(), 0, bm.bmHeight, argb.data(), &bi, DIB_RGB_COLORS)) return p;
   p = {bm.bmWidth, bm.bmHeight, std::move(argb)};
   return p;
+}
+
+Pixels PictureAt(Picture picture, int px) {
+  Pixels frame = DrawnFrame(picture, px);
+  return frame.argb.empty() ? PixelsOf(LoadPicture(picture, px).get()) : frame;
 }
 
 // Grey by luminance, lightened towards the button face and half as opaque.
@@ -95,9 +140,14 @@ UniqueIcon GreyedPicture(HICON picture) {
   return UniqueIcon(CreateIconIndirect(&made));
 }
 
+std::vector<std::uint32_t> PicturePixels(Picture picture, int px) {
+  Pixels frame = PictureAt(picture, px);
+  if (frame.width != px || frame.height != px) return {};
+  return std::move(frame.argb);
+}
+
 UniqueImageList ButtonPictures(Picture picture, int px) {
-  const UniqueIcon icon = LoadPicture(picture, px);
-  const Pixels frame = PixelsOf(icon.get());
+  const Pixels frame = PictureAt(picture, px);
   if (frame.width != px || frame.height != px) return {};
   // One frame per state: normal, hot, pressed, disabled (greyed), default, stylus hot.
   constexpr int kStates = 6;
@@ -115,8 +165,7 @@ ImageListMaker PictureStrip(std::vector<Picture> pictures, int size96) {
     const UniqueBitmap strip = Section(px * std::max(count, 1), px, bits);
     if (!strip || !bits) return UniqueImageList(ImageList_Create(px, px, ILC_COLOR32, count, 0));
     for (int i = 0; i < count; ++i) {
-      const UniqueIcon icon = LoadPicture(pictures[i], px);
-      const Pixels frame = PixelsOf(icon.get());
+      const Pixels frame = PictureAt(pictures[i], px);
       if (frame.width == px && frame.height == px) PutFrame(bits, count, i, frame, false);
     }
     return ListOfStrip(strip.get(), px, count);

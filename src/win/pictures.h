@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "win/controls.h"
@@ -37,6 +38,11 @@ inline constexpr int kPictureCount = static_cast<int>(Picture::Power) + 1;
 // The picture at exactly px pixels (the drawn size nearest to it, scaled);
 // null when the program has no such resource.
 UniqueIcon LoadPicture(Picture picture, int px);
+
+// The picture's 32-bit pixels at px, top-down, with their alpha: read from
+// the resource where that size was drawn (no icon object made), else as
+// LoadPicture scales it; empty when there is no such picture.
+std::vector<std::uint32_t> PicturePixels(Picture picture, int px);
 
 // A copy of a 32-bit picture in grey, fainter: how a disabled control shows it.
 UniqueIcon GreyedPicture(HICON picture);

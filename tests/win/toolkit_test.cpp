@@ -492,6 +492,20 @@ TEST(Pictures, EveryPictureLoadsAtTheSizeAskedOnATransparentGround) {
   EXPECT_FALSE(LoadPicture(static_cast<Picture>(kPictureCount), 16)) << "one past the set";
 }
 
+// Buttons and tool bars take their pixels from the resource where the size
+// was drawn: they must be those the system's icon loading gives.
+TEST(Pictures, PixelsReadFromTheResourceAreThoseOfTheLoadedIcon) {
+  for (int p = 0; p < kPictureCount; ++p)
+    for (int px : {16, 20, 24, 25, 31, 32, 37, 38, 48, 50}) {  // 37: no such size drawn, scaled
+      const auto picture = static_cast<Picture>(p);
+      const std::vector<std::uint32_t> read = PicturePixels(picture, px);
+      const Pixels loaded = PixelsOf(LoadPicture(picture, px).get());
+      ASSERT_EQ(read.size(), static_cast<std::size_t>(px) * px) << "picture " << p << " at " << px;
+      EXPECT_TRUE(read == loaded.argb) << "picture " << p << " at " << px;
+    }
+  EXPECT_TRUE(PicturePixels(static_cast<Picture>(kPictureCount), 16).empty()) << "one past the set";
+}
+
 TEST(Pictures, AGreyedPictureKeepsItsShapeInGrey) {
   const UniqueIcon start = LoadPicture(Picture::WatchStart, 16);
   const UniqueIcon grey = GreyedPicture(start.get());
