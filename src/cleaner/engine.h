@@ -62,6 +62,10 @@ class FileSystem {
   // A rule is done: what was kept open for its tree is let go, so that
   // nothing of ours holds a folder someone else wants to remove.
   virtual void Close() {}
+  // The one spelling of what `path` leads to (short names, links and letter
+  // case resolved): a folder's, followed by a backslash and a listed name,
+  // is its entry's. Empty when it cannot be told. Only the preview asks.
+  virtual std::wstring Identity(const std::wstring&) { return {}; }
 };
 
 struct CleanerCounters {

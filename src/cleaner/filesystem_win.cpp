@@ -340,4 +340,27 @@ void Win32FileSystem::Close() {
   tree_.clear();
 }
 
+// The name the system keeps for it: long names, on-disk letter case, the
+// volume's own name (a drive, a substitute or a link on the way all lead
+// to the same).
+std::wstring Win32FileSystem::Identity(const std::wstring& path) {
+  if (path.empty()) return {};
+  ++calls_.paths;
+  const UniqueHandle h(CreateFileW(Literal(path).c_str(), FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!h.IsValid()) return {};
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetFinalPathNameByHandleW(h.Get(), name.data(), static_cast<DWORD>(name.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
+    if (!n) return {};
+    if (n < name.size()) {
+      name.resize(n);
+      return name;
+    }
+    name.resize(n);  // too small: n counts the terminating zero
+  }
+}
+
 }  // namespace corvel

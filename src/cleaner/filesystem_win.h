@@ -26,6 +26,7 @@ class Win32FileSystem : public FileSystem {
   Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow) override;
   Outcome RemoveFolder(const std::wstring& tree, const std::wstring& path) override;
   void Close() override;
+  std::wstring Identity(const std::wstring& path) override;
 
   // The system calls made so far (the benchmark's figure per deleted file).
   struct SystemCalls {

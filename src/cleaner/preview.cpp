@@ -7,7 +7,10 @@
 
 namespace corvel {
 
-bool PreviewFileSystem::Gone(const std::wstring& path) const { return gone_.count(AsciiLower(path)) != 0; }
+std::wstring PreviewFileSystem::Key(const std::wstring& path) {
+  std::wstring identity = real_.Identity(path);
+  return identity.empty() ? AsciiLower(path) : identity;
+}
 
 FileSystem::Kind PreviewFileSystem::Probe(const std::wstring& path) {
   return Gone(path) ? Kind::Missing : real_.Probe(path);
@@ -15,19 +18,25 @@ FileSystem::Kind PreviewFileSystem::Probe(const std::wstring& path) {
 
 FileSystem::Listing PreviewFileSystem::List(const std::wstring& tree, const std::wstring& folder,
                                             std::vector<FileEntry>& entries) {
-  if (Gone(folder)) {
+  // One look-up for the folder: its entries' keys follow from its own.
+  const std::wstring identity = real_.Identity(folder);
+  const std::wstring key = identity.empty() ? AsciiLower(folder) : identity;
+  if (gone_.count(key)) {
     entries.clear();
     return Listing::Missing;
   }
   const Listing listing = real_.List(tree, folder, entries);
   if (!gone_.empty())
-    std::erase_if(entries, [&](const FileEntry& e) { return Gone(JoinPath(folder, e.name)); });
+    std::erase_if(entries, [&](const FileEntry& e) {
+      return gone_.count(identity.empty() ? AsciiLower(JoinPath(folder, e.name)) : JoinPath(identity, e.name)) != 0;
+    });
   return listing;
 }
 
 FileSystem::Outcome PreviewFileSystem::RemoveFile(const std::wstring& tree, const std::wstring& path,
                                                   const Allow& allow) {
-  if (Gone(path)) return Outcome::Missing;
+  const std::wstring key = Key(path);
+  if (gone_.count(key)) return Outcome::Missing;
   bool asked = false, agreed = false, deletable = false;
   // The real file system deletes only what its `allow` agrees to: this one
   // never does.
@@ -40,7 +49,7 @@ FileSystem::Outcome PreviewFileSystem::RemoveFile(const std::wstring& tree, cons
   if (!asked) return outcome;  // not there, a link, or not to be opened at all
   if (!agreed) return Outcome::Refused;
   if (!deletable) return Outcome::Failed;
-  gone_.insert(AsciiLower(path));
+  gone_.insert(key);
   return Outcome::Done;
 }
 
@@ -53,7 +62,7 @@ FileSystem::Outcome PreviewFileSystem::RemoveFolder(const std::wstring& tree, co
     case Listing::Listed: break;
   }
   if (!entries.empty()) return Outcome::Failed;
-  gone_.insert(AsciiLower(path));
+  gone_.insert(Key(path));
   return Outcome::Done;
 }
 

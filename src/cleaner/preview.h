@@ -12,8 +12,9 @@ namespace corvel {
 
 // Asks the file system it wraps what a delete would meet (the same handle,
 // the same checks, refused at the last moment) and answers as if the file
-// were gone: listed no more, not found again. Folders that a pass would
-// remove because they are empty by then are gone the same way.
+// were gone: listed no more, not found again, by whatever spelling a later
+// rule names it. Folders that a pass would remove because they are empty by
+// then are gone the same way.
 class PreviewFileSystem : public FileSystem {
  public:
   explicit PreviewFileSystem(FileSystem& real) : real_(real) {}
@@ -24,11 +25,16 @@ class PreviewFileSystem : public FileSystem {
   Outcome RemoveFolder(const std::wstring& tree, const std::wstring& path) override;
   void Close() override { real_.Close(); }
 
+  std::wstring Identity(const std::wstring& path) override { return real_.Identity(path); }
+
  private:
-  bool Gone(const std::wstring& path) const;
+  // What a path leads to: the real file system's one spelling, or without
+  // one the path itself, ASCII-folded.
+  std::wstring Key(const std::wstring& path);
+  bool Gone(const std::wstring& path) { return gone_.count(Key(path)) != 0; }
 
   FileSystem& real_;
-  std::set<std::wstring> gone_;  // ASCII-folded paths of what the pass would have deleted
+  std::set<std::wstring> gone_;  // keys of what the pass would have deleted
 };
 
 // Reads the recycle bin as the platform does; clears nothing: no Internet

@@ -333,6 +333,40 @@ TEST_F(CleanerWindow, PreviewEqualsTheFollowingRunAndDeletesNothing) {
   EXPECT_TRUE(Exists(root + L"\\T\\e.tmp"));
 }
 
+// Two rules that name one folder in two spellings: the pass empties it by
+// the first and finds nothing by the second, and so must the preview. TEMP
+// in its short form beside the profile's Local\Temp is such a pair.
+TEST_F(CleanerWindow, PreviewCountsAFolderNamedTwiceOnce) {
+  const std::wstring folderName = L"Long folder \u00c4rger";
+  const std::wstring real = root + L"\\" + folderName;
+  MakeFile(real + L"\\a.tmp", 100);
+  MakeFile(real + L"\\sub\\b.tmp", 200);
+  wchar_t shortPath[MAX_PATH] = L"";
+  ASSERT_NE(GetShortPathNameW(real.c_str(), shortPath, MAX_PATH), 0u);
+  ASSERT_NE(std::wstring(shortPath), real) << "no short name to spell the folder by";
+  struct Case { const wchar_t* what; std::wstring other; };
+  const Case cases[] = {
+      {L"its short name", shortPath},
+      {L"other letter case", root + L"\\LONG FOLDER \u00e4RGER"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.what));
+    MakeFile(real + L"\\a.tmp", 100);
+    MakeFile(real + L"\\sub\\b.tmp", 200);
+    ASSERT_TRUE(Exists(c.other + L"\\a.tmp"));
+    WriteList({real + L"\\*.tmp /u", c.other + L"\\*.tmp /u", c.other + L"\\sub\\b.tmp"});
+    Open();
+    AnswerLogWindow(nullptr);
+    ASSERT_TRUE(Click(L"ToolButtonPreview"));
+    const Lines preview = {Text(L"LabelFiles"), Text(L"LabelBytes")};
+    const Lines previewLog = cleaner().Log();
+    ASSERT_TRUE(Click(L"ToolButton1"));
+    EXPECT_EQ(Text(L"LabelFiles"), L"2");
+    EXPECT_EQ(preview, (Lines{Text(L"LabelFiles"), Text(L"LabelBytes")}));
+    EXPECT_EQ(PreviewLog(cleaner().Log(), kLogWouldDeleteEnglish), previewLog);
+  }
+}
+
 TEST_F(CleanerWindow, SavingAnEmptyLogSaysSoInTheCleanersLanguage) {
   for (int language : {0, 1}) {
     Open(language);
