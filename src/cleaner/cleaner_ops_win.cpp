@@ -165,14 +165,15 @@ double CleanerSystem::Now() {
   return EncodeDate(t.wYear, t.wMonth, t.wDay) + EncodeTime(t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
 }
 
-std::uint64_t CleanerSystem::FreeBytesOfCurrentDrive() {
+std::optional<std::uint64_t> CleanerSystem::FreeBytesOfCurrentDrive() {
   const DWORD length = GetCurrentDirectoryW(0, nullptr);
   std::wstring folder(length, L'\0');
   folder.resize(GetCurrentDirectoryW(length, folder.data()));
   wchar_t root[MAX_PATH + 1] = L"";
-  if (!GetVolumePathNameW(folder.c_str(), root, MAX_PATH + 1)) return 0;
+  if (!GetVolumePathNameW(folder.c_str(), root, MAX_PATH + 1)) return std::nullopt;
   ULARGE_INTEGER free{};
-  return GetDiskFreeSpaceExW(root, &free, nullptr, nullptr) ? free.QuadPart : 0;
+  if (!GetDiskFreeSpaceExW(root, &free, nullptr, nullptr)) return std::nullopt;
+  return free.QuadPart;
 }
 
 void CleanerSystem::ClearClipboard(HWND owner) { corvel::ClearClipboard(owner); }

@@ -6,6 +6,7 @@
 #include <wrl/client.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,9 @@ class CleanerSystem {
   // The local date and time as a date-time serial: the age tests' today.
   virtual double Now();
   virtual WindowsVersion Version() { return ReportedWindowsVersion(); }
-  // The bytes free to this user on the drive of the process's current folder.
-  virtual std::uint64_t FreeBytesOfCurrentDrive();
+  // The bytes free to this user on the drive of the process's current
+  // folder; nothing when they cannot be read.
+  virtual std::optional<std::uint64_t> FreeBytesOfCurrentDrive();
   virtual bool IsProcessRunning(const std::wstring& name) { return corvel::IsProcessRunning(name); }
   virtual void Sleep(unsigned ms) { ::Sleep(ms); }
   virtual std::uint64_t TickMs() { return GetTickCount64(); }

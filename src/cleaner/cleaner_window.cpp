@@ -224,14 +224,16 @@ void TFormCleaner::ToolButtonPreviewClick() {
 }
 
 void TFormCleaner::BitBtn1Click() {
-  const std::uint64_t before = system_.FreeBytesOfCurrentDrive();
+  const std::optional<std::uint64_t> before = system_.FreeBytesOfCurrentDrive();
   if (ops_.RunElevated(ProgramFolder() + L"Tessel.exe", L"clear")) {
     // Up to 3 seconds for Tessel to end, looking every few milliseconds.
     const std::uint64_t start = system_.TickMs();
     while (system_.IsProcessRunning(L"Tessel.exe") && system_.TickMs() - start <= 3000) system_.Sleep(20);
   }
-  const std::uint64_t after = system_.FreeBytesOfCurrentDrive();
-  const auto gain = RestoreGainText(static_cast<std::int64_t>(after) - static_cast<std::int64_t>(before));
+  const std::optional<std::uint64_t> after = system_.FreeBytesOfCurrentDrive();
+  // A reading that failed is no 0: the whole drive would show as gained.
+  if (!before || !after) return;
+  const auto gain = RestoreGainText(static_cast<std::int64_t>(*after) - static_cast<std::int64_t>(*before));
   if (gain) SetCtlText(L"Label6", *gain);
 }
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -473,7 +474,7 @@ TEST_F(CleanerWindow, ClearingSystemRestoreThroughTesselShowsTheSpaceGained) {
   struct Case {
     std::uintptr_t started;  // the shell's answer
     int running;             // times Tessel is still running
-    std::uint64_t before, after;
+    std::optional<std::uint64_t> before, after;  // nothing: the reading fails
     const wchar_t* label;
     std::size_t sleeps;
   };
@@ -484,6 +485,8 @@ TEST_F(CleanerWindow, ClearingSystemRestoreThroughTesselShowsTheSpaceGained) {
       {42, 1, 9000, 5000, L"0", 1},             // less free than before: stays
       {5, 9, 1000, 1000 + 1048577, L"1 MB free", 0},  // not started: no wait, still measured
       {42, -1, 1000, 1000 + 10240, L"10 Kb free", 151},  // still running after 3 s: the wait ends
+      {42, 0, std::nullopt, 3 * 1048576, L"0", 0},       // the first reading failed: nothing gained is known
+      {42, 0, 3 * 1048576, std::nullopt, L"0", 0},       // the second failed
   };
   for (const Case& c : cases) {
     Open();
@@ -495,7 +498,7 @@ TEST_F(CleanerWindow, ClearingSystemRestoreThroughTesselShowsTheSpaceGained) {
     ASSERT_TRUE(Click(L"ToolButton3"));
     ASSERT_EQ(rig.shell.calls.size(), 1u);
     EXPECT_EQ(rig.shell.calls[0], (ShellCall{L"runas", tessel, L"clear", 1}));
-    EXPECT_EQ(Text(L"Label6"), c.label) << c.before << " " << c.after;
+    EXPECT_EQ(Text(L"Label6"), c.label) << c.before.value_or(0) << " " << c.after.value_or(0);
     EXPECT_EQ(rig.system.sleeps.size(), c.sleeps) << c.running;
     std::uint64_t waited = 0;
     for (unsigned ms : rig.system.sleeps) waited += ms;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <optional>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -58,9 +59,9 @@ class ScriptedCleanerSystem : public CleanerSystem {
   }
   std::wstring ListFile() override { return listFile; }
   WindowsVersion Version() override { return version; }
-  std::uint64_t FreeBytesOfCurrentDrive() override {
+  std::optional<std::uint64_t> FreeBytesOfCurrentDrive() override {
     if (freeBytes.empty()) return 0;
-    const std::uint64_t free = freeBytes.front();
+    const std::optional<std::uint64_t> free = freeBytes.front();
     if (freeBytes.size() > 1) freeBytes.pop_front();
     return free;
   }
@@ -79,7 +80,7 @@ class ScriptedCleanerSystem : public CleanerSystem {
   std::vector<std::wstring> builtIns;
   std::wstring listFile;
   WindowsVersion version{10, 0, 19045, true};
-  std::deque<std::uint64_t> freeBytes;
+  std::deque<std::optional<std::uint64_t>> freeBytes;  // nothing: the reading fails
   int running = 0;  // how many more times a process is running; -1: for ever
   struct Switches {
     bool updateBackups, prefetch;
