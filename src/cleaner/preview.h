@@ -25,8 +25,6 @@ class PreviewFileSystem : public FileSystem {
   Outcome RemoveFolder(const std::wstring& tree, const std::wstring& path) override;
   void Close() override { real_.Close(); }
 
-  std::wstring Identity(const std::wstring& path) override { return real_.Identity(path); }
-
  private:
   // What a path leads to: the real file system's one spelling, or without
   // one the path itself, ASCII-folded.
