@@ -22,10 +22,12 @@ double FileLastAccessed(const std::wstring& path);
 // False for a missing file and for a folder.
 bool FileInUse(const std::wstring& path);
 
-// The form of `path` to hand to the wide file functions: a path of MAX_PATH
-// characters or more is made absolute and canonical and gets the
-// extended-length prefix ("\\?\" or "\\?\UNC\"); shorter paths and paths
-// that already carry a prefix are returned as they are.
+// The form of `path` to hand to the wide file functions: a full path with a
+// name that ends in "." or " " gets the extended-length prefix ("\\?\" or
+// "\\?\UNC\") as it is written, so that name is not cut to another file's;
+// any other path of MAX_PATH characters or more is made absolute and
+// canonical and gets the prefix; other paths and paths that already carry a
+// prefix are returned as they are.
 std::wstring ExtendedLengthPath(const std::wstring& path);
 
 }  // namespace corvel

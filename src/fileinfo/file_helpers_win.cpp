@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "base/datetime.h"
 #include "win/handles.h"
 
@@ -32,14 +35,51 @@ double FileTimeToSerial(const FILETIME& utc) {
 
 bool StartsWith(const std::wstring& s, const wchar_t* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// Where the names of a full path begin, after "X:\" or "\\server\share\";
+// npos for any other form.
+std::size_t NamesStart(const std::wstring& path) {
+  if (path.size() >= 3 && ((path[0] | 0x20) >= L'a' && (path[0] | 0x20) <= L'z') && path[1] == L':' &&
+      path[2] == L'\\')
+    return 3;
+  if (!StartsWith(path, L"\\\\") || path.size() < 3 || path[2] == L'.' || path[2] == L'?' || path[2] == L'\\')
+    return std::wstring::npos;
+  const std::size_t share = path.find(L'\\', 2);
+  if (share == std::wstring::npos) return share;
+  const std::size_t names = path.find(L'\\', share + 1);
+  return names == std::wstring::npos || names == share + 1 ? std::wstring::npos : names + 1;
+}
+
+// Whether a name of a full path ends in "." or " ", which the classic rules
+// drop ("odd." would name "odd", another file), and the path can take the
+// prefix as it is written: backslashes only, no empty, "." or ".." names, no
+// wildcards.
+bool HasNameTheClassicRulesCut(const std::wstring& path) {
+  const std::size_t start = NamesStart(path);
+  if (start == std::wstring::npos || path.find(L'/') != std::wstring::npos) return false;
+  bool cut = false;
+  for (std::size_t at = start; at < path.size();) {
+    const std::size_t end = std::min(path.find(L'\\', at), path.size());
+    const std::wstring_view name(path.data() + at, end - at);
+    if (name.find_first_not_of(L". ") == std::wstring_view::npos || name.find_first_of(L"*?") != std::wstring_view::npos)
+      return false;
+    cut = cut || name.back() == L'.' || name.back() == L' ';
+    at = end + 1;
+  }
+  return cut;
+}
+
 }  // namespace
 
-// The classic functions stop at MAX_PATH characters. With the "\\?\" prefix
-// the wide functions take paths of up to 32,767 characters, but then they no
-// longer resolve "..", "." or "/" themselves, so the path is made canonical
-// first. Short paths keep the classic rules (trailing dots and blanks dropped).
+// The classic functions stop at MAX_PATH characters and drop the dots and
+// blanks that end a name. With the "\\?\" prefix the wide functions take
+// paths of up to 32,767 characters as written, but then they no longer
+// resolve "..", "." or "/" themselves, so a long path is made canonical
+// first. Other short paths keep the classic rules.
 std::wstring ExtendedLengthPath(const std::wstring& path) {
-  if (path.size() < MAX_PATH || StartsWith(path, L"\\\\?\\")) return path;
+  if (StartsWith(path, L"\\\\?\\")) return path;
+  if (HasNameTheClassicRulesCut(path))
+    return StartsWith(path, L"\\\\") ? L"\\\\?\\UNC\\" + path.substr(2) : L"\\\\?\\" + path;
+  if (path.size() < MAX_PATH) return path;
   const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
   if (needed == 0) return path;
   std::wstring full(needed, L'\0');
@@ -60,7 +100,7 @@ std::uint64_t FileSizeOf(const std::wstring& path) {
 double FileLastWritten(const std::wstring& path) {
   // A file's name holds no wildcards: a pattern would answer for whatever
   // file happens to match first.
-  if (path.find_first_of(L"*?") != std::wstring::npos) return 0;
+  if (path.find_first_of(L"*?", StartsWith(path, L"\\\\?\\") ? 4 : 0) != std::wstring::npos) return 0;
   WIN32_FIND_DATAW data;
   if (!FindFirstEntry(path, data) || IsFolder(data)) return 0;
   return FileTimeToSerial(data.ftLastWriteTime);

@@ -75,8 +75,10 @@ std::optional<std::wstring> RenameTarget(std::wstring_view folder, std::wstring_
   if (!extension.empty() && extension.front() == L'.') extension.remove_prefix(1);
   std::wstring fileName(name);
   if (!extension.empty()) fileName += L"." + std::wstring(extension);
-  // The system drops trailing dots and blanks: what is left must name a file.
-  if (fileName.find_last_not_of(L". ") == std::wstring::npos || !IsPlainFileName(fileName)) return std::nullopt;
+  // The system would drop trailing dots and blanks; they go here, so the new
+  // name is the one the file gets and not one only the extended form reaches.
+  fileName.erase(fileName.find_last_not_of(L". ") + 1);
+  if (!IsPlainFileName(fileName)) return std::nullopt;
   return std::wstring(folder) + fileName;
 }
 

@@ -50,9 +50,10 @@ struct RenameFields {
 };
 RenameFields SplitForRename(std::wstring_view fileName);
 // folder + name + "." + extension, with one dot when the extension was typed
-// with its own and none when there is no extension. Nothing when the result
-// names no plain file of that folder (separators, wildcards, a device name,
-// nothing but dots and blanks).
+// with its own and none when there is no extension, without the dots and
+// blanks that would end it. Nothing when the result names no plain file of
+// that folder (separators, wildcards, a device name, nothing but dots and
+// blanks).
 std::optional<std::wstring> RenameTarget(std::wstring_view folder, std::wstring_view name,
                                          std::wstring_view extension);
 

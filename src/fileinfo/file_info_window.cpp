@@ -318,9 +318,15 @@ void TFormLock::SpeedButton3Click() {
   ClearFileInfo();
 }
 
+std::wstring TFormLock::ChosenFile() const {
+  // A name may end in a blank: the text is trimmed only when it names no file as it stands.
+  const std::wstring typed = CtlText(L"Edit1");
+  return FileExists(ExtendedLengthPath(typed)) ? typed : Trim(typed);
+}
+
 void TFormLock::ToolButton4Click() {
-  const std::wstring path = Trim(CtlText(L"Edit1"));
-  if (path.empty() || !FileExists(path)) return;
+  const std::wstring path = ChosenFile();
+  if (path.empty() || !FileExists(ExtendedLengthPath(path))) return;
   if (IndicatorShown(L"ImageJa3")) return Box(kAttributesRefused, mb::kIconError);
   const AttributeBoxes boxes{CtlChecked(L"CheckBox2"), CtlChecked(L"CheckBox3"), CtlChecked(L"CheckBox4"),
                              CtlChecked(L"CheckBox5")};
@@ -330,8 +336,8 @@ void TFormLock::ToolButton4Click() {
 }
 
 void TFormLock::ToolButton7Click() {
-  const std::wstring path = Trim(CtlText(L"Edit1"));
-  if (path.empty() || !FileExists(path)) return;
+  const std::wstring path = ChosenFile();
+  if (path.empty() || !FileExists(ExtendedLengthPath(path))) return;
   if (CtlChecked(L"CheckBox3") || IndicatorShown(L"ImageJa3")) return Box(kDateRefused, mb::kIconError);
   std::wstring answer = DateTimeText(LocalNow());
   // Cancelled, the file keeps its date.
@@ -344,8 +350,8 @@ void TFormLock::ToolButton7Click() {
 
 void TFormLock::ToolButton8Click() {
   if (CtlChecked(L"CheckBox3") || IndicatorShown(L"ImageJa3")) return Box(kRenameRefused, mb::kIconError);
-  const std::wstring path = Trim(CtlText(L"Edit1"));
-  if (!FileExists(path)) return;
+  const std::wstring path = ChosenFile();
+  if (!FileExists(ExtendedLengthPath(path))) return;
   RenameFields fields = SplitForRename(FileNamePart(path));
   if (!rename_.Ask(fields)) return;
   const auto target = RenameTarget(FolderPart(path), fields.name, fields.extension);
@@ -359,7 +365,7 @@ void TFormLock::ToolButton8Click() {
     return Box(kRenameRefused, mb::kIconWarning);
   }
   if (MoveFileW(from.c_str(), to.c_str())) return Box(kRenamed, mb::kIconInformation);
-  if (!FileExists(*target)) return Box(kRenameRefused, mb::kIconWarning);
+  if (!FileExists(to)) return Box(kRenameRefused, mb::kIconWarning);
   if (dialogs().ShowMessageBox(*target + kOverwrite.In(language), kMainBoxCaption, mb::kIconQuestion | mb::kYesNo) !=
       mb::kIdYes)
     return;

@@ -65,6 +65,8 @@ class TFormLock : public TwoLanguageForm {
   // Ends the program of that name; false (and the error box) when it still runs.
   bool EndProgram(const std::wstring& name);
   void ShowDefaultPicture();
+  // The path in Edit1, trimmed unless it names a file as it stands.
+  std::wstring ChosenFile() const;
 
   ApplicationHelp& help_;
   const MessageTable& messages_;

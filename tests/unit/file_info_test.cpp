@@ -133,6 +133,10 @@ TEST(FileInfoRules, RenameTargets) {
       {L"C:\\d\\", L"a", L"b:stream", nullptr},
       {L"C:\\d\\", L"a*", L"txt", nullptr},
       {L"C:\\d\\", L"CON", L"txt", nullptr},
+      // Dots and blanks that would end the name go, as the system would drop them.
+      {L"C:\\d\\", L"report", L"bak.", L"C:\\d\\report.bak"},
+      {L"C:\\d\\", L"report. ", L"", L"C:\\d\\report"},
+      {L"C:\\d\\", L"CON", L". ", nullptr},
   };
   for (const Case& c : cases) {
     const auto target = RenameTarget(c.folder, c.name, c.extension);

@@ -148,6 +148,7 @@ TEST_F(FileHelpers, FileLastWrittenTakesNoWildcards) {
   const std::wstring path = MakeFile(L"dated.txt", 10);
   SetLocalTime(path, Which::Written, 2023, 5, 17, 10, 15, 36);
   ASSERT_NE(FileLastWritten(path), 0.0);
+  EXPECT_EQ(FileLastWritten(Prefixed(path)), FileLastWritten(path)) << "the prefix's ? is no wildcard";
   for (const wchar_t* pattern : {L"*.txt", L"dated.*", L"date?.txt", L"?ated.txt"}) {
     EXPECT_EQ(FileLastWritten(Path(pattern)), 0.0) << Narrow(pattern);
     EXPECT_NE(FileSizeOf(Path(pattern)), 0u) << Narrow(pattern);
@@ -254,6 +255,15 @@ TEST(ExtendedLengthPath, OnlyLongPathsGetThePrefix) {
       {L"C:\\x\\.\\" + longName, L"\\\\?\\C:\\x\\" + longName, "dot resolved"},
       {L"\\\\server\\share\\" + longName, L"\\\\?\\UNC\\server\\share\\" + longName, "long UNC path"},
       {L"\\\\?\\C:\\x\\" + longName, L"\\\\?\\C:\\x\\" + longName, "already prefixed"},
+      // A name ending in a dot or blank is kept as written.
+      {L"C:\\x\\odd.", L"\\\\?\\C:\\x\\odd.", "name ending in a dot"},
+      {L"C:\\x \\odd.txt", L"\\\\?\\C:\\x \\odd.txt", "folder ending in a blank"},
+      {L"\\\\server\\share\\odd ", L"\\\\?\\UNC\\server\\share\\odd ", "UNC name ending in a blank"},
+      {L"C:\\x\\" + longName + L".", L"\\\\?\\C:\\x\\" + longName + L".", "long path, name ending in a dot"},
+      {L"C:\\x\\..\\odd.", L"C:\\x\\..\\odd.", "with dot-dot: the classic rules"},
+      {L"C:/x/odd.", L"C:/x/odd.", "with slashes: the classic rules"},
+      {L"C:\\x\\*.", L"C:\\x\\*.", "wildcard pattern"},
+      {L"odd.", L"odd.", "relative"},
   };
   for (const auto& c : cases) EXPECT_EQ(ExtendedLengthPath(c.in), c.out) << c.what;
 }

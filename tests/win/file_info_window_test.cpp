@@ -426,6 +426,87 @@ TEST_F(RenameTest, RefusedForReadOnlyFiles) {
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// The handlers that change a file take it at any length as well.
+TEST_F(RenameTest, LongPathsCanBeChanged) {
+  std::wstring deep = L"\\\\?\\" + folder.path();
+  for (int i = 0; i < 3; ++i) {
+    deep += std::wstring(100, static_cast<wchar_t>(L'a' + i)) + L"\\";
+    ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr));
+  }
+  WriteBytes(deep + L"long.txt", "12345");
+  const std::wstring shown = deep.substr(4);
+  Show(shown + L"long.txt");
+
+  window->SetCtlChecked(L"CheckBox4", true);
+  Click(L"ToolButton4");
+  EXPECT_TRUE(GetFileAttributesW((deep + L"long.txt").c_str()) & FILE_ATTRIBUTE_HIDDEN);
+
+  dialogs.calls.clear();
+  dialogs.AnswerText(DateTimeText(EncodeDate(2019, 5, 6) + EncodeTime(7, 8, 10, 0)));
+  Click(L"ToolButton7");
+  EXPECT_EQ(FileLastWritten(shown + L"long.txt"), EncodeDate(2019, 5, 6) + EncodeTime(7, 8, 10, 0));
+
+  WriteBytes(deep + L"taken.txt", "taken");
+  Rename(shown + L"long.txt", RenameFields{L"taken", L"txt"}, mb::kIdNo);
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{shown + L"taken.txt" + L" already exists! Overwrite file?"});
+  Rename(shown + L"long.txt", RenameFields{L"moved", L"txt"});
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"File renamed."});
+  EXPECT_EQ(GetFileAttributesW((deep + L"long.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetFileAttributesW((deep + L"moved.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A name the system would shorten ("odd." or "odd " is "odd" to it) is
+// acted on as it is written: the file beside it of the shorter name is never
+// the one deleted, renamed or changed.
+TEST_F(RenameTest, NamesEndingInADotOrBlankAreTakenAsWritten) {
+  struct Case {
+    const wchar_t* name;
+    const char* action;
+  };
+  const Case cases[] = {
+      {L"odd.", "delete"}, {L"odd ", "delete"}, {L"odd.", "attributes"},
+      {L"odd.", "date"},   {L"odd.", "rename"}, {L"odd ", "rename"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    const std::wstring odd = folder / c.name;
+    WriteBytes(L"\\\\?\\" + odd, "odd");
+    WriteBytes(folder / L"odd", "the other file");
+    ASSERT_NE(GetFileAttributesW((L"\\\\?\\" + odd).c_str()), INVALID_FILE_ATTRIBUTES);
+    const double before = FileLastWritten(folder / L"odd");
+    const std::string action = c.action;
+    if (action == "rename") {
+      Rename(odd, RenameFields{L"renamed", L"txt"});
+      EXPECT_EQ(Messages(), std::vector<std::wstring>{L"File renamed."});
+      EXPECT_EQ(ReadWholeFile(folder / L"renamed.txt"), std::string("odd"));
+      DeleteFileW((folder / L"renamed.txt").c_str());
+    } else {
+      Show(odd);
+      if (action == "delete") {
+        Click(L"ToolButton3");
+        EXPECT_EQ(Messages(), std::vector<std::wstring>{L"File deleted."});
+        EXPECT_EQ(GetFileAttributesW((L"\\\\?\\" + odd).c_str()), INVALID_FILE_ATTRIBUTES);
+      } else if (action == "attributes") {
+        window->SetCtlChecked(L"CheckBox4", true);
+        Click(L"ToolButton4");
+        EXPECT_TRUE(GetFileAttributesW((L"\\\\?\\" + odd).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+      } else {
+        dialogs.AnswerText(DateTimeText(EncodeDate(2001, 2, 3)));
+        Click(L"ToolButton7");
+        EXPECT_EQ(FileLastWritten(L"\\\\?\\" + odd), EncodeDate(2001, 2, 3));
+      }
+    }
+    EXPECT_EQ(ReadWholeFile(folder / L"odd"), std::string("the other file"));
+    EXPECT_EQ(GetFileAttributesW((folder / L"odd").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(FileLastWritten(folder / L"odd"), before);
+    for (const std::wstring& left : {L"\\\\?\\" + odd, folder / L"odd"}) {
+      SetFileAttributesW(left.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(left.c_str());
+    }
+    dialogs.calls.clear();
+  }
+}
+
 TEST_F(FileInfoWindow, TheAssociatedProgramRunsAndEnds) {
   const std::wstring program = StartProgram(L"cvrun" + std::to_wstring(GetCurrentProcessId()) + L".exe");
   RegisterExtension(program);
