@@ -125,17 +125,9 @@ SysInfoTools ToolWindows::ForMainWindow() {
   return tools;
 }
 
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_DATE_CLASSES};
-  InitCommonControlsEx(&icc);
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  // Before anything marshals. Should it fail (or a DLL have set it already:
-  // RPC_E_TOO_LATE), every WMI query still sets the impersonate level on its
-  // own proxies and reports a refusal there.
-  InitializeComSecurity();
-
+// The program between COM's start and end: every window and port, with the
+// COM objects they hold, is gone before COM is shut down.
+int RunCorvel() {
   Win32Dialogs dialogs;
   Win32Shell shell;
   WindowsCodePage codePage;
@@ -157,7 +149,20 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   tools.Create(main);
   main.SetTools(tools.ForMainWindow());
 
-  int code = app::RunMessageLoop();
+  return app::RunMessageLoop();
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_DATE_CLASSES};
+  InitCommonControlsEx(&icc);
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // Before anything marshals. Should it fail (or a DLL have set it already:
+  // RPC_E_TOO_LATE), every WMI query still sets the impersonate level on its
+  // own proxies and reports a refusal there.
+  InitializeComSecurity();
+  const int code = RunCorvel();
   CoUninitialize();
   return code;
 }
