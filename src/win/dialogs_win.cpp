@@ -69,7 +69,14 @@ class InputQueryForm : public Form {
 
 }  // namespace
 
-HWND Win32Dialogs::Owner() const { return owner_ ? owner_ : GetActiveWindow(); }
+// The window the user is working in: a box or dialog owned by the main window
+// while a modal tool window is up would leave that tool window open to
+// clicks and hand the activation to the disabled main window when it closes.
+HWND Win32Dialogs::Owner() const {
+  HWND active = GetActiveWindow();
+  if (active && IsWindowVisible(active) && IsWindowEnabled(active)) return active;
+  return owner_ ? owner_ : active;
+}
 
 int Win32Dialogs::ShowMessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags) {
   return MessageBoxW(Owner(), text.c_str(), caption.c_str(), flags);

@@ -168,6 +168,41 @@ TEST(Win32Dialogs, MessageDlgButtonsAreGerman) {
   EXPECT_EQ(captions, (std::vector<std::wstring>{L"Bestätigen", L"&Ja", L"&Nein", L"Abbrechen"}));
 }
 
+// A box raised while a tool window is shown modally over the main window is
+// the tool window's: the main window is disabled then.
+TEST(Win32Dialogs, BoxesBelongToTheWindowInUse) {
+  static HWND owner = nullptr;
+  owner = nullptr;
+  HWND main = CreateWindowExW(0, L"STATIC", L"Main", WS_POPUP | WS_CAPTION | WS_VISIBLE, 20, 20, 300, 200, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND tool = CreateWindowExW(0, L"STATIC", L"Tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, 60, 60, 200, 120, main,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  EnableWindow(main, FALSE);
+  SetActiveWindow(tool);
+  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM p) -> BOOL {
+      wchar_t cls[16];
+      GetClassNameW(w, cls, 16);
+      if (std::wstring(cls) != L"#32770" || !IsWindowVisible(w)) return TRUE;
+      *reinterpret_cast<HWND*>(p) = w;
+      return FALSE;
+    }, reinterpret_cast<LPARAM>(&box));
+    if (!box) return;
+    KillTimer(nullptr, id);
+    owner = GetWindow(box, GW_OWNER);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  Win32Dialogs dialogs;
+  dialogs.SetOwner(main);
+  ASSERT_EQ(GetActiveWindow(), tool);
+  dialogs.ShowMessageBox(L"Fertig.", L"Corvel", MB_OK);
+  EXPECT_EQ(owner, tool);
+  EXPECT_FALSE(IsWindowEnabled(main)) << "still disabled under its tool window";
+  DestroyWindow(tool);
+  DestroyWindow(main);
+}
+
 // The program dialog lets several files be picked and answers the first of
 // them; a single file comes back as it is.
 TEST(Win32Dialogs, ProgramDialogAnswersTheFirstOfSeveralFiles) {
