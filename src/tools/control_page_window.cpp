@@ -36,11 +36,11 @@ constexpr Picture kLauncherPictures[kLauncherCount] = {
 };
 
 constexpr std::array<ControlSpec, kLauncherCount> ShortcutButtons() {
-  std::array<ControlSpec, kLauncherCount> specs{};
+  std::array<ControlSpec, kLauncherCount> rows{};
   for (int i = 0; i < kLauncherCount; ++i)
-    specs[i] = {Kind::Button, kLaunchers[i].button, kLaunchers[i].caption, Shortcut(i), 0, kLaunchers[i].hint,
+    rows[i] = {Kind::Button, kLaunchers[i].button, kLaunchers[i].caption, Shortcut(i), 0, kLaunchers[i].hint,
                 PictureImage(kLauncherPictures[i])};
-  return specs;
+  return rows;
 }
 
 const ControlSpec kHeadings[] = {

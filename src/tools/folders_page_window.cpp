@@ -16,14 +16,14 @@ namespace {
 constexpr int Row(int i) { return 40 + i * 26; }
 
 constexpr std::array<ControlSpec, 2 * kFolderRowCount + 1> FolderRows() {
-  std::array<ControlSpec, 2 * kFolderRowCount + 1> specs{};
-  specs[0] = {Kind::Caption, L"Label65", L"Click to open folder", {16, 12, 400, 14}, kBold};
+  std::array<ControlSpec, 2 * kFolderRowCount + 1> rows{};
+  rows[0] = {Kind::Caption, L"Label65", L"Click to open folder", {16, 12, 400, 14}, kBold};
   for (int i = 0; i < kFolderRowCount; ++i) {
     const FolderRow& r = kFolderRows[i];
-    specs[1 + 2 * i] = {Kind::Caption, r.captionLabel, r.caption, {16, Row(i), 130, 14}};
-    specs[2 + 2 * i] = {Kind::Link, r.link, L"Path", {150, Row(i), 530, 14}, kMaroon};
+    rows[1 + 2 * i] = {Kind::Caption, r.captionLabel, r.caption, {16, Row(i), 130, 14}};
+    rows[2 + 2 * i] = {Kind::Link, r.link, L"Path", {150, Row(i), 530, 14}, kMaroon};
   }
-  return specs;
+  return rows;
 }
 const auto kFoldersPage = FolderRows();
 

@@ -156,7 +156,7 @@ namespace {
 // in the value labels' face).
 HFONT FontFor(const ControlInfo& info, const wchar_t* face, UINT dpi) {
   if (info.font.face) return Fonts::Get(info.font.face, info.font.height96, info.font.weight, dpi);
-  const UINT flags = info.spec.flags;
+  const UINT flags = info.row.flags;
   const int weight = (flags & kBold) ? FW_BOLD : FW_NORMAL;
   switch (info.kind) {
     case Kind::Value: return Fonts::Get(L"Tahoma", -11, weight, dpi);
@@ -176,7 +176,7 @@ void Controls::Create(HWND parent, std::span<const ControlSpec> table, UINT dpi)
   dpi_ = dpi;
   for (const ControlSpec& s : table) {
     ControlInfo& info = infos_.emplace_back(ControlInfo{s.kind, s.name, nextId_++});
-    info.spec = s;
+    info.row = s;
     if (s.kind == Kind::Button || s.kind == Kind::Icon) info.picture = s.image;
     if (s.kind == Kind::ToolButton || s.kind == Kind::ToolSeparator) {
       AddToolButton(info);
@@ -190,7 +190,7 @@ void Controls::Create(HWND parent, std::span<const ControlSpec> table, UINT dpi)
 }
 
 void Controls::CreateControl(HWND parent, ControlInfo& info) {
-  const ControlSpec& s = info.spec;
+  const ControlSpec& s = info.row;
   const ClassAndStyle cs = StyleFor(s);
   const RECT r = ScaleLayout(s.rect, dpi_);
   info.hwnd = CreateWindowExW(cs.exStyle, cs.cls, s.caption ? s.caption : L"", cs.style, r.left, r.top, r.right,
@@ -211,7 +211,7 @@ void Controls::CreateControl(HWND parent, ControlInfo& info) {
 
 void Controls::AddToolButton(ControlInfo& info) {
   if (!lastToolBar_) throw Error(L"Werkzeugschaltfl\u00e4che ohne Werkzeugleiste: " + info.name);
-  const ControlSpec& s = info.spec;
+  const ControlSpec& s = info.row;
   info.hwnd = lastToolBar_->hwnd;
   info.hint = s.hint ? s.hint : L"";
   TBBUTTON b{};
@@ -237,7 +237,7 @@ void Controls::AddToolButton(ControlInfo& info) {
 // Puts a control where the table says at the current DPI, with its font and
 // pictures; one just created stands there already and is not drawn yet.
 void Controls::PlaceControl(ControlInfo& info, bool created) {
-  const ControlSpec& s = info.spec;
+  const ControlSpec& s = info.row;
   RECT r = ScaleLayout(s.rect, dpi_);
   if (s.kind == Kind::ComboBox) r.bottom += Scale(200, dpi_);  // room for the drop-down list
   SetFont(info.hwnd, FontFor(info, face_, dpi_), !created);
@@ -273,7 +273,7 @@ void Controls::PlaceControl(ControlInfo& info, bool created) {
 // Pictures are loaded at the size the DPI asks for, never stretched.
 void Controls::ShowPicture(ControlInfo& info) {
   if (info.kind == Kind::Icon) {
-    const RECT r = ScaleLayout(info.spec.rect, dpi_);
+    const RECT r = ScaleLayout(info.row.rect, dpi_);
     UniqueIcon icon = info.picture >= 0
                           ? LoadPicture(static_cast<Picture>(info.picture), r.right)
                           : UniqueIcon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1),
@@ -314,7 +314,7 @@ void Controls::Rescale(UINT dpi) {
   if (dpi == old) return;
   dpi_ = dpi;
   for (ControlInfo& info : infos_) {
-    const ControlSpec& s = info.spec;
+    const ControlSpec& s = info.row;
     if (s.kind == Kind::ToolSeparator) {  // the buttons take their size from their bar
       TBBUTTONINFOW b{sizeof b};
       b.dwMask = TBIF_SIZE;
@@ -339,7 +339,7 @@ void Controls::Rescale(UINT dpi) {
   }
   // Tool bars take their new button sizes only once told to lay out again.
   for (ControlInfo& info : infos_)
-    if (info.spec.kind == Kind::ToolBar) SendMessageW(info.hwnd, TB_AUTOSIZE, 0, 0);
+    if (info.row.kind == Kind::ToolBar) SendMessageW(info.hwnd, TB_AUTOSIZE, 0, 0);
   if (tooltips_) SetFont(tooltips_, NormalFont());
 }
 
@@ -495,7 +495,7 @@ bool HandleControlMessage(HWND parent, HBRUSH background, UINT msg, WPARAM wp, L
       SetBkMode(dc, TRANSPARENT);
       if (info && info->kind == Kind::Value) SetTextColor(dc, RGB(128, 0, 0));
       if (info && info->kind == Kind::Link)
-        SetTextColor(dc, (info->spec.flags & kMaroon) ? RGB(128, 0, 0) : RGB(0, 0, 200));
+        SetTextColor(dc, (info->row.flags & kMaroon) ? RGB(128, 0, 0) : RGB(0, 0, 200));
       POINT origin{0, 0};
       MapWindowPoints(child, parent, &origin, 1);
       SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
@@ -518,7 +518,7 @@ bool HandleControlMessage(HWND parent, HBRUSH background, UINT msg, WPARAM wp, L
     }
     case WM_SETCURSOR: {
       const ControlInfo* info = InfoOf(reinterpret_cast<HWND>(wp));
-      if (!info || (info->kind != Kind::Link && !(info->spec.flags & kHand))) return false;
+      if (!info || (info->kind != Kind::Link && !(info->row.flags & kHand))) return false;
       SetCursor(LoadCursorW(nullptr, IDC_HAND));
       *result = TRUE;
       return true;

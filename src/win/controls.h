@@ -90,7 +90,7 @@ struct ControlInfo {
   std::wstring name;
   int id;
   HWND hwnd = nullptr;
-  ControlSpec spec{};       // as the table gives it (96 DPI)
+  ControlSpec row{};       // as the table gives it (96 DPI)
   std::wstring hint;        // tool button: its tooltip text
   UniqueIcon icon;          // Icon: the picture at the current DPI; Image: the one set
   int picture = -1;         // Button, Icon: the Picture shown (-1: none; an Icon shows the program icon)

@@ -239,8 +239,8 @@ Page& Form::AddPage(std::wstring designName, COLORREF bottom, HWND tabs, std::sp
 }
 
 HWND Form::AddTabControl(const wchar_t* name, const RECT& rect, std::span<const std::wstring> captions, SIZE padding) {
-  const ControlSpec spec[] = {{Kind::TabControl, name, nullptr, rect}};
-  AddControls(spec);
+  const ControlSpec row[] = {{Kind::TabControl, name, nullptr, rect}};
+  AddControls(row);
   controls_.SetTabPadding(name, padding);  // before the tabs: it decides their widths
   TabControl tabs(controls_[name]);
   for (const std::wstring& caption : captions) tabs.Add(caption);
