@@ -49,6 +49,18 @@ class ScriptedDialogs : public Dialogs {
     return n;
   }
   const DialogCall& Last() const { return calls.back(); }
+  // The texts of the boxes and dialogs shown so far.
+  std::vector<std::wstring> Texts() const {
+    std::vector<std::wstring> texts;
+    for (const DialogCall& c : calls) texts.push_back(c.text);
+    return texts;
+  }
+  // The same, forgetting them: the next look sees only what comes after.
+  std::vector<std::wstring> TakeTexts() {
+    std::vector<std::wstring> texts = Texts();
+    calls.clear();
+    return texts;
+  }
 
   int ShowMessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags) override {
     calls.push_back({DialogKind::MsgBox, text, caption, flags, DlgType::Custom, {}, {}});

@@ -125,12 +125,7 @@ class FileInfoWindow : public ::testing::Test {
     SetDefault(extension + L"type\\shell\\open\\command", L"\"" + program + L"\" \"%1\"");
   }
   // The texts of the boxes and dialogs shown since the last look.
-  std::vector<std::wstring> Messages() {
-    std::vector<std::wstring> texts;
-    for (const DialogCall& call : dialogs.calls) texts.push_back(call.text);
-    dialogs.calls.clear();
-    return texts;
-  }
+  std::vector<std::wstring> Messages() { return dialogs.TakeTexts(); }
 
   TempFolder folder;
   ScriptedDialogs dialogs;

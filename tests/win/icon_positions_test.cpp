@@ -61,11 +61,7 @@ class IconPositionsTest : public MainWindow {
     SendMessageW(main->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(about->hwnd()));
     app::ProcessMessages();
   }
-  std::vector<std::wstring> Texts() const {
-    std::vector<std::wstring> texts;
-    for (const DialogCall& c : dialogs.calls) texts.push_back(c.text);
-    return texts;
-  }
+  std::vector<std::wstring> Texts() const { return dialogs.Texts(); }
 
   std::wstring file;
   PROCESS_INFORMATION helper{};

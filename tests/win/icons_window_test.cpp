@@ -71,12 +71,7 @@ class IconsWindow : public ::testing::Test {
   bool Previewed() { return InfoOf(window->Ctl(L"Image1"))->icon != nullptr; }
   int Progress() { return ProgressBar(window->Ctl(L"ProgressBar1")).Position(); }
   void SetProgress(int position) { ProgressBar(window->Ctl(L"ProgressBar1")).SetPosition(position); }
-  std::vector<std::wstring> Messages() {
-    std::vector<std::wstring> texts;
-    for (const DialogCall& call : dialogs.calls) texts.push_back(call.text);
-    dialogs.calls.clear();
-    return texts;
-  }
+  std::vector<std::wstring> Messages() { return dialogs.TakeTexts(); }
 
   TempFolder folder;
   ScriptedDialogs dialogs;
