@@ -267,8 +267,7 @@ void TFormCleaner::BtnLogClick() {
 }
 
 void TFormCleaner::SpeedButton1Click() {
-  const std::wstring file = help_.File().empty() ? ProgramFolder() + HelpFileName(language) : help_.File();
-  help_.Open(hwnd(), file, kHelpContext);
+  help_.Open(hwnd(), help_.FileOr(language), kHelpContext);
 }
 
 void TFormCleaner::BitBtn2Click() { EndModal(IDCANCEL); }

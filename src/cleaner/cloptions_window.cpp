@@ -225,8 +225,7 @@ bool TFormClOptions::FormCloseQuery() {
 
 bool TFormClOptions::PreviewKeyDown(WPARAM vk) {
   if (vk != VK_F1) return false;
-  const std::wstring file = help_.File().empty() ? ProgramFolder() + HelpFileName(language) : help_.File();
-  help_.Open(hwnd(), file, kHelpContext);
+  help_.Open(hwnd(), help_.FileOr(language), kHelpContext);
   return true;
 }
 

@@ -1,5 +1,8 @@
 #include "win/help.h"
 
+#include "base/messages.h"
+#include "win/folders.h"
+
 namespace corvel {
 
 void ShowHelpContext(HWND owner, const std::wstring& helpFile, unsigned context) {
@@ -9,6 +12,10 @@ void ShowHelpContext(HWND owner, const std::wstring& helpFile, unsigned context)
   auto fn = reinterpret_cast<HtmlHelpFn>(reinterpret_cast<void*>(GetProcAddress(hh, "HtmlHelpW")));
   constexpr UINT kHelpContext = 0x000F;
   if (fn) fn(owner, helpFile.c_str(), kHelpContext, context);
+}
+
+std::wstring ApplicationHelp::FileOr(Language language) const {
+  return file_.empty() ? ProgramFolder() + HelpFileName(language) : file_;
 }
 
 }  // namespace corvel

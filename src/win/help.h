@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "base/language.h"
+
 namespace corvel {
 
 // Opens a help context of an HTML help file; nothing happens when the help
@@ -19,6 +21,9 @@ class ApplicationHelp {
   virtual ~ApplicationHelp() = default;
   const std::wstring& File() const { return file_; }
   void SetFile(std::wstring file) { file_ = std::move(file); }
+  // The file, or before the main window has chosen one, the program's help
+  // file of that language.
+  std::wstring FileOr(Language language) const;
   // Opens a context of a help file; ShowHelpContext unless a test listens.
   virtual void Open(HWND owner, const std::wstring& helpFile, unsigned context) {
     ShowHelpContext(owner, helpFile, context);
