@@ -133,28 +133,9 @@ void TFormIcons::Refill() {
 
 void TFormIcons::DrawFileItem(const DRAWITEMSTRUCT& item) {
   if (item.itemID == static_cast<UINT>(-1)) return;
-  HDC dc = item.hDC;
-  const bool selected = (item.itemState & ODS_SELECTED) != 0;
-  FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  const ListBox list(item.hwndItem);
-  const int icon = static_cast<int>(list.Data(static_cast<int>(item.itemID))) - 1;
-  int size = 0, ignored = 0;
-  if (shellImages_) ImageList_GetIconSize(shellImages_, &size, &ignored);
-  const int left = item.rcItem.left + Scale(2, Dpi());
-  if (shellImages_ && icon >= 0)
-    ImageList_Draw(shellImages_, icon, dc, left, item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - size) / 2,
-                   selected ? ILD_SELECTED : ILD_NORMAL);
-  const std::wstring name = list.Item(static_cast<int>(item.itemID));
-  RECT text = item.rcItem;
-  text.left = left + size + Scale(4, Dpi());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  {
-    const SelectedObject font(dc, Fonts::Arial8(Dpi()));
-    DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-  }
-  if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
+  // The shell picture's index + 1 is the item's data (0: none).
+  const int icon = static_cast<int>(ListBox(item.hwndItem).Data(static_cast<int>(item.itemID))) - 1;
+  DrawPictureItem(item, shellImages_, icon, Dpi());
 }
 
 void TFormIcons::ClearPreview() { SetCtlIcon(L"Image1", nullptr); }

@@ -113,27 +113,8 @@ void SystemPage::FillDriveList() {
 
 void SystemPage::DrawDriveItem(const DRAWITEMSTRUCT& item) {
   if (item.itemID == static_cast<UINT>(-1)) return;
-  HDC dc = item.hDC;
-  const bool selected = (item.itemState & ODS_SELECTED) != 0;
-  FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  const ListBox list(item.hwndItem);
-  const auto data = static_cast<DWORD>(list.Data(static_cast<int>(item.itemID)));
-  const int icon = static_cast<int>(HIWORD(data)) - 1;
-  const int iconSize = GetSystemMetrics(SM_CXSMICON);
-  const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - iconSize) / 2;
-  if (driveImages_ && icon >= 0)
-    ImageList_Draw(driveImages_, icon, dc, item.rcItem.left + 4, top, selected ? ILD_SELECTED : ILD_NORMAL);
-  const std::wstring name = list.Item(static_cast<int>(item.itemID));
-  RECT text = item.rcItem;
-  text.left += 4 + iconSize + 6;
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  {
-    const SelectedObject font(dc, Fonts::Arial8(Dpi()));
-    DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-  }
-  if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
+  const auto data = static_cast<DWORD>(ListBox(item.hwndItem).Data(static_cast<int>(item.itemID)));
+  DrawPictureItem(item, driveImages_, static_cast<int>(HIWORD(data)) - 1, Dpi());
 }
 
 wchar_t SystemPage::CurrentDrive() const {

@@ -21,14 +21,6 @@ std::wstring Failure(const wchar_t* step, HRESULT hr) {
   return text;
 }
 
-struct Variant {
-  VARIANT v;
-  Variant() { VariantInit(&v); }
-  ~Variant() { VariantClear(&v); }
-  Variant(const Variant&) = delete;
-  Variant& operator=(const Variant&) = delete;
-};
-
 bool VariantInteger(const VARIANT& v, std::int64_t& n) {
   switch (V_VT(&v)) {
     case VT_I1: n = V_I1(&v); return true;

@@ -21,14 +21,6 @@ namespace {
 
 using Microsoft::WRL::ComPtr;
 
-struct Variant {
-  VARIANT v;
-  Variant() { VariantInit(&v); }
-  ~Variant() { VariantClear(&v); }
-  Variant(const Variant&) = delete;
-  Variant& operator=(const Variant&) = delete;
-};
-
 // The step and the code, with the system's text when it has one.
 [[noreturn]] void Fail(const std::wstring& step, HRESULT hr) {
   wchar_t code[16];

@@ -93,6 +93,11 @@ void TForm1::Box(const wchar_t* text, const wchar_t* caption, unsigned icon) {
   dialogs_.ShowMessageBox(text, caption, kBoxFlags | icon);
 }
 
+void TForm1::Report(long result, const wchar_t* done, const wchar_t* failed) {
+  if (result == 0) Box(done, L"System Restore", mb::kIconInformation);
+  else Box(failed, L"System Restore", mb::kIconError);
+}
+
 bool TForm1::AskDrive(const wchar_t* title, std::wstring& drive) {
   if (!Trim(drive_).empty()) {
     drive = drive_;
@@ -117,10 +122,8 @@ void TForm1::ButtonCreateClick() {
     const WaitCursor wait;
     message_.SetMessage(L"Creasting restore point. Pls wait...");
     message_.Show();
-    if (restore_.CreateRestorePoint(RestorePointDescription(description), kApplicationInstall, kBeginSystemChange) == 0)
-      Box(L"Restore point sucessfully created.", L"System Restore", mb::kIconInformation);
-    else
-      Box(L"Restore point creation failed!", L"System Restore", mb::kIconError);
+    Report(restore_.CreateRestorePoint(RestorePointDescription(description), kApplicationInstall, kBeginSystemChange),
+           L"Restore point sucessfully created.", L"Restore point creation failed!");
   }
   ButtonQuitClick();
 }
@@ -130,18 +133,12 @@ void TForm1::ButtonDisableClick() {
   if (!AskDrive(L"Disable system restore of drive?", drive)) return;
   const long disabled = restore_.Disable(drive);
   if (mode_ != kModeClear) {
-    if (disabled == 0)
-      Box(L"System restore disabled.", L"System Restore", mb::kIconInformation);
-    else
-      Box(L"Disabling system restore failed!", L"System Restore", mb::kIconError);
+    Report(disabled, L"System restore disabled.", L"Disabling system restore failed!");
     return;
   }
   app::ProcessMessages();
   restore_.Pause(1000);
-  if (restore_.Enable(drive_) == 0)
-    Box(L"Cleaning system restore finished.", L"System Restore", mb::kIconInformation);
-  else
-    Box(L"Enabling system restore failed!", L"System Restore", mb::kIconError);
+  Report(restore_.Enable(drive_), L"Cleaning system restore finished.", L"Enabling system restore failed!");
   restore_.Pause(500);
   ButtonQuitClick();
 }
@@ -150,12 +147,7 @@ void TForm1::ButtonEnableClick() {
   std::wstring drive;
   if (!AskDrive(L"Enable system restore of drive?", drive)) return;
   const long enabled = restore_.Enable(drive);
-  if (mode_ != kModeClear) {
-    if (enabled == 0)
-      Box(L"System restore enabled.", L"System Restore", mb::kIconInformation);
-    else
-      Box(L"Enabling system restore failed!", L"System Restore", mb::kIconError);
-  }
+  if (mode_ != kModeClear) Report(enabled, L"System restore enabled.", L"Enabling system restore failed!");
   if (!mode_.empty()) {
     Box(L"Cleaning system restore finished.", L"SystemRestore", mb::kIconInformation);
     ButtonQuitClick();

@@ -58,6 +58,8 @@ class TForm1 : public Form {
  private:
   // The message boxes: on top of everything, owned by this window.
   void Box(const wchar_t* text, const wchar_t* caption, unsigned icon);
+  // The box for a system restore call's result (0: done).
+  void Report(long result, const wchar_t* done, const wchar_t* failed);
   // The program's drive, or the one the user enters; false on Cancel.
   bool AskDrive(const wchar_t* title, std::wstring& drive);
 

@@ -2,7 +2,9 @@
 
 #include "base/errors.h"
 #include "base/text.h"
+#include "win/controls.h"
 #include "win/dpi.h"
+#include "win/handles.h"
 #include "win/window.h"
 
 namespace corvel {
@@ -322,6 +324,30 @@ RECT TabControl::DisplayArea() const {
   Send(TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
   MapWindowPoints(hwnd(), GetParent(hwnd()), reinterpret_cast<POINT*>(&area), 2);
   return area;
+}
+
+void DrawPictureItem(const DRAWITEMSTRUCT& item, HIMAGELIST pictures, int image, UINT dpi) {
+  if (item.itemID == static_cast<UINT>(-1)) return;
+  HDC dc = item.hDC;
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  int size = 0, ignored = 0;
+  if (pictures) ImageList_GetIconSize(pictures, &size, &ignored);
+  const int left = item.rcItem.left + Scale(3, dpi);
+  if (pictures && image >= 0)
+    ImageList_Draw(pictures, image, dc, left, item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - size) / 2,
+                   selected ? ILD_SELECTED : ILD_NORMAL);
+  const std::wstring name = ListBox(item.hwndItem).Item(static_cast<int>(item.itemID));
+  RECT text = item.rcItem;
+  text.left = left + size + Scale(5, dpi);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  {
+    const SelectedObject font(dc, Fonts::Arial8(dpi));
+    DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
+  if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
 }
 
 }  // namespace corvel

@@ -46,6 +46,11 @@ class ListBox : public ControlWindow {
   void SetItemHeight(int pixels);  // of an owner-drawn list's items
 };
 
+// Draws an item of an owner-drawn list box: picture `image` of `pictures`
+// (none below 0) and then its text, both centred in the item's height, in the
+// colours of its selection state, with the focus rectangle.
+void DrawPictureItem(const DRAWITEMSTRUCT& item, HIMAGELIST pictures, int image, UINT dpi);
+
 class Combo : public ControlWindow {
  public:
   using ControlWindow::ControlWindow;

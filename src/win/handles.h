@@ -79,6 +79,15 @@ inline UniqueBstr MakeBstr(const std::wstring& text) {
   return UniqueBstr(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
 }
 
+// A VARIANT cleared when it goes (a BSTR or interface it holds is released).
+struct Variant {
+  VARIANT v;
+  Variant() { VariantInit(&v); }
+  ~Variant() { VariantClear(&v); }
+  Variant(const Variant&) = delete;
+  Variant& operator=(const Variant&) = delete;
+};
+
 struct MenuDestroyer { void operator()(HMENU m) const { if (m) DestroyMenu(m); } };
 // A menu not attached to a window (an attached one goes with its window:
 // release() it when SetMenu or AppendMenuW(MF_POPUP) hands it over).
