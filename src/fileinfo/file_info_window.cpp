@@ -321,12 +321,14 @@ void TFormLock::SpeedButton3Click() {
 std::wstring TFormLock::ChosenFile() const {
   // A name may end in a blank: the text is trimmed only when it names no file as it stands.
   const std::wstring typed = CtlText(L"Edit1");
-  return FileExists(ExtendedLengthPath(typed)) ? typed : Trim(typed);
+  for (const std::wstring& path : {typed, Trim(typed)})
+    if (!path.empty() && FileExists(ExtendedLengthPath(path))) return path;
+  return {};
 }
 
 void TFormLock::ToolButton4Click() {
   const std::wstring path = ChosenFile();
-  if (path.empty() || !FileExists(ExtendedLengthPath(path))) return;
+  if (path.empty()) return;
   if (IndicatorShown(L"ImageJa3")) return Box(kAttributesRefused, mb::kIconError);
   const AttributeBoxes boxes{CtlChecked(L"CheckBox2"), CtlChecked(L"CheckBox3"), CtlChecked(L"CheckBox4"),
                              CtlChecked(L"CheckBox5")};
@@ -337,7 +339,7 @@ void TFormLock::ToolButton4Click() {
 
 void TFormLock::ToolButton7Click() {
   const std::wstring path = ChosenFile();
-  if (path.empty() || !FileExists(ExtendedLengthPath(path))) return;
+  if (path.empty()) return;
   if (CtlChecked(L"CheckBox3") || IndicatorShown(L"ImageJa3")) return Box(kDateRefused, mb::kIconError);
   std::wstring answer = DateTimeText(LocalNow());
   // Cancelled, the file keeps its date.
@@ -351,7 +353,7 @@ void TFormLock::ToolButton7Click() {
 void TFormLock::ToolButton8Click() {
   if (CtlChecked(L"CheckBox3") || IndicatorShown(L"ImageJa3")) return Box(kRenameRefused, mb::kIconError);
   const std::wstring path = ChosenFile();
-  if (!FileExists(ExtendedLengthPath(path))) return;
+  if (path.empty()) return;
   RenameFields fields = SplitForRename(FileNamePart(path));
   if (!rename_.Ask(fields)) return;
   const auto target = RenameTarget(FolderPart(path), fields.name, fields.extension);

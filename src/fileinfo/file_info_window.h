@@ -65,7 +65,7 @@ class TFormLock : public TwoLanguageForm {
   // Ends the program of that name; false (and the error box) when it still runs.
   bool EndProgram(const std::wstring& name);
   void ShowDefaultPicture();
-  // The path in Edit1, trimmed unless it names a file as it stands.
+  // The file Edit1 names, as typed or else trimmed; empty when it names none.
   std::wstring ChosenFile() const;
 
   ApplicationHelp& help_;
