@@ -18,10 +18,22 @@ if [ ! -f "$WINEPREFIX/.corvel-prefix" ]; then
   find "$WINEPREFIX/" -mindepth 1 -delete
   wineboot -i >"$(realpath -m "$WINEPREFIX").wineboot.log" 2>&1
   wineserver -w
-  rm -f "$WINEPREFIX/dosdevices/z:"
-  for link in "$WINEPREFIX"/drive_c/users/*/*; do
-    if [ -L "$link" ]; then rm -f "$link"; mkdir -p "$link"; fi
-  done
   touch "$WINEPREFIX/.corvel-prefix"
 fi
 rm -f "$WINEPREFIX/dosdevices/z:"
+# Every link under drive_c that leads out of the prefix (wineboot links the
+# profile folders and AppData's Templates into $HOME; a Wine update may add
+# more) becomes a real folder of the prefix, wherever it lies.
+inside=$(realpath -m "$WINEPREFIX")
+leads_out() { case "$(realpath -m "$1")" in "$inside"|"$inside"/*) return 1 ;; *) return 0 ;; esac; }
+find "$inside/drive_c" -type l -print0 | while IFS= read -r -d '' link; do
+  if leads_out "$link"; then rm -f "$link"; mkdir -p "$link"; fi
+done
+out=$(find "$inside/drive_c" -type l -print0 | while IFS= read -r -d '' link; do
+  if leads_out "$link"; then printf '%s -> %s\n' "$link" "$(readlink "$link")"; fi
+done)
+if [ -n "$out" ]; then
+  echo "wine-prefix.sh: links out of the prefix remain:" >&2
+  printf '%s' "$out" >&2
+  exit 1
+fi

@@ -11,6 +11,7 @@ namespace corvel {
 namespace mb {
 constexpr unsigned kOk = 0x0, kOkCancel = 0x1, kYesNoCancel = 0x3, kYesNo = 0x4;
 constexpr unsigned kIconError = 0x10, kIconQuestion = 0x20, kIconWarning = 0x30, kIconInformation = 0x40;
+constexpr unsigned kDefButton2 = 0x100;
 constexpr unsigned kSystemModal = 0x1000, kSetForeground = 0x10000, kTopMost = 0x40000;
 constexpr int kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7;
 }  // namespace mb

@@ -6,7 +6,9 @@
 # screenshots. The z: link to the host root is removed.
 set -eu
 CORVEL_STATE=$(realpath -m "$1"); BIN=$(realpath -m "$2"); SANDBOX=$(realpath -m "$3"); ART=$(realpath -m "$4")
-mkdir -p "$CORVEL_STATE/home" "$SANDBOX" "$ART"
+# Wine's recycle bin is the XDG trash of this home; without its folders the
+# shell cannot recycle and asks to delete for good instead.
+mkdir -p "$CORVEL_STATE/home/.local/share/Trash/files" "$CORVEL_STATE/home/.local/share/Trash/info" "$SANDBOX" "$ART"
 here=$(dirname "$(realpath "$0")")
 "$here/stop.sh" "$CORVEL_STATE" >/dev/null 2>&1 || true
 
@@ -19,9 +21,10 @@ for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
 [ -e /tmp/.X11-unix/X$n ] || { echo "Xvfb did not start:"; cat "$CORVEL_STATE/xvfb.log"; exit 1; }
 
 . "$here/env.sh"
+# No z: drive to the host's root, no link out of the prefix (checked on
+# every start: a Wine update may bring them back).
+"$here/../../scripts/wine-prefix.sh" "$WINEPREFIX"
 if [ ! -f "$CORVEL_PREFIX/.corvel-ready-2" ]; then
-  # No z: drive to the host's root, profile folders real folders of the prefix.
-  "$here/../../scripts/wine-prefix.sh" "$WINEPREFIX"
   # Without a window manager, hiding a managed window waits two seconds for
   # the manager's answer; unmanaged windows hide at once.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
