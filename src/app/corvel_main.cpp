@@ -3,8 +3,13 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
 
 #include "app/about_window.h"
+#include "app/report_win.h"
 #include "app/sysinfo_window.h"
 #include "app/system_readings.h"
 #include "app/tool_shells_window.h"
@@ -25,6 +30,8 @@
 #include "tools/small_tools_win.h"
 #include "win/codepage_win.h"
 #include "win/dialogs_win.h"
+#include "win/handles.h"
+#include "win/locale.h"
 #include "win/shell_win.h"
 #include "win/windows_version.h"
 
@@ -154,6 +161,16 @@ int RunCorvel() {
 
 }  // namespace
 
+// The arguments after the program's name.
+std::vector<std::wstring> Arguments() {
+  int count = 0;
+  const UniqueLocal<wchar_t*> list(CommandLineToArgvW(GetCommandLineW(), &count));
+  std::vector<std::wstring> args;
+  wchar_t* const* argv = list.get();
+  for (int i = 1; argv && i < count; ++i) args.emplace_back(argv[i]);
+  return args;
+}
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_DATE_CLASSES};
   InitCommonControlsEx(&icc);
@@ -162,7 +179,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // RPC_E_TOO_LATE), every WMI query still sets the impersonate level on its
   // own proxies and reports a refusal there.
   InitializeComSecurity();
-  const int code = RunCorvel();
+  const auto report = ParseReportCommand(Arguments(), UserDisplayLanguage().German());
+  const int code = report ? RunReportCommand(*report) : RunCorvel();
   CoUninitialize();
   return code;
 }

@@ -1,6 +1,7 @@
 #include "app/report.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "base/text.h"
 
@@ -118,6 +119,72 @@ std::vector<ReportRow> HeadRows(const ReportHead& head) {
 
 }  // namespace
 
+std::vector<ReportRow> RowsOfPage(const std::vector<ReportCell>& cells) {
+  constexpr int kSameRow = 3;  // pixels a picture sits above its caption's text
+  struct Line {
+    ReportRow row;
+    int x, y;
+    bool hasCell;
+  };
+  std::vector<Line> lines;
+  auto onRowOf = [&](const ReportCell& c) -> Line* {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+      if (!it->row.heading && std::abs(it->y - c.y) <= kSameRow && it->x < c.x) return &*it;
+    return nullptr;
+  };
+  for (const ReportCell& c : cells) {
+    switch (c.kind) {
+      case ReportCellKind::Skip: break;
+      case ReportCellKind::Heading:
+        if (c.visible) lines.push_back({{c.text, L"", true}, c.x, c.y, true});
+        break;
+      case ReportCellKind::Caption:
+        if (c.visible) lines.push_back({{c.text, L"", false}, c.x, c.y, false});
+        break;
+      case ReportCellKind::Value:
+      case ReportCellKind::Status: {
+        Line* line = onRowOf(c);
+        if (!line && c.kind == ReportCellKind::Value && c.visible && !lines.empty() && lines.back().row.heading &&
+            lines.back().row.value.empty()) {
+          line = &lines.back();  // the heading's own value, on the row below it
+          line->row.heading = false;
+        }
+        if (!line) break;
+        line->hasCell = true;
+        if (!c.visible) break;
+        if (!line->row.value.empty() && !c.text.empty()) line->row.value += L"  ";
+        line->row.value += c.text;
+        break;
+      }
+    }
+  }
+  std::vector<ReportRow> rows;
+  for (Line& l : lines)
+    if (l.row.heading || l.hasCell) rows.push_back(std::move(l.row));
+  return rows;
+}
+
+ReportTable ModuleReportTable(const MemoryModuleTable& modules) {
+  const std::pair<const wchar_t*, ModuleField> columns[] = {
+      {L"Bank", ModuleField::BankLabel},        {L"Tag", ModuleField::Tag},
+      {L"Rated Speed", ModuleField::Speed},     {L"Module", ModuleField::DeviceLocator},
+      {L"Capacity", ModuleField::Capacity},     {L"Socket Width", ModuleField::TotalWidth},
+      {L"Manufacturer", ModuleField::Manufacturer}, {L"Form Factor", ModuleField::FormFactor},
+  };
+  ReportTable table{L"RAM", {}, {}};
+  for (const auto& [caption, _] : columns) table.columns.emplace_back(caption);
+  for (int slot = 0; slot < kModuleSlots; ++slot) {
+    std::vector<std::wstring> row;
+    bool any = false;
+    for (const auto& [_, field] : columns) {
+      row.push_back(modules.At(slot, field));
+      any = any || !row.back().empty();
+    }
+    if (any) table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
 std::wstring PrintableLine(std::wstring_view text) {
   std::wstring out;
   out.reserve(text.size());
@@ -139,6 +206,39 @@ std::wstring EscapeHtml(std::wstring_view text) {
     }
   });
   return out;
+}
+
+std::optional<ReportForm> ReportFormOf(std::wstring_view path) {
+  const std::size_t dot = path.find_last_of(L".\\/:");
+  if (dot == std::wstring_view::npos || path[dot] != L'.') return std::nullopt;
+  const std::wstring extension = AsciiLower(path.substr(dot));
+  if (extension == L".htm" || extension == L".html") return ReportForm::Html;
+  if (extension == L".txt") return ReportForm::Text;
+  return std::nullopt;
+}
+
+std::string ReportBytes(const Report& report, ReportForm form) {
+  return form == ReportForm::Html ? ReportHtml(report) : ReportText(report);
+}
+
+std::optional<ReportCommand> ParseReportCommand(const std::vector<std::wstring>& args, bool german) {
+  if (args.empty() || (AsciiLower(args[0]) != L"/report" && AsciiLower(args[0]) != L"-report")) return std::nullopt;
+  ReportCommand command;
+  const wchar_t* usage = german ? L"Aufruf: corvel.exe /report <Datei.html|Datei.htm|Datei.txt>"
+                                : L"Usage: corvel.exe /report <file.html|file.htm|file.txt>";
+  if (args.size() != 2 || Trim(args[1]).empty()) {
+    command.error = usage;
+    return command;
+  }
+  command.file = args[1];
+  if (const auto form = ReportFormOf(command.file)) {
+    command.form = *form;
+  } else {
+    command.error = (german ? L"Der Bericht braucht eine Datei mit der Endung .html, .htm oder .txt: "
+                            : L"The report needs a file ending in .html, .htm or .txt: ") +
+                    command.file + L"\r\n" + usage;
+  }
+  return command;
 }
 
 std::string ReportText(const Report& report) {

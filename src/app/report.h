@@ -3,8 +3,12 @@
 // page. This is the model and its two forms; gathering it is the window
 // side's (report_win.h). Portable.
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "info/wmi_query.h"
 
 namespace corvel {
 
@@ -40,6 +44,46 @@ struct Report {
   ReportHead head;
   std::vector<ReportSection> sections;
 };
+
+// The report's form, by its file's extension: ".htm" and ".html" (any
+// letter case) are HTML, ".txt" text; nullopt for anything else.
+enum class ReportForm { Text, Html };
+std::optional<ReportForm> ReportFormOf(std::wstring_view path);
+std::string ReportBytes(const Report& report, ReportForm form);
+
+// "corvel.exe /report <file>": the program's one command-line option.
+struct ReportCommand {
+  std::wstring file;
+  ReportForm form = ReportForm::Html;
+  std::wstring error;  // set when the option is given but cannot be carried out
+};
+// nullopt when the first argument is not "/report" (or "-report", any
+// letter case): the program starts as always. args: without the program.
+std::optional<ReportCommand> ParseReportCommand(const std::vector<std::wstring>& args, bool german);
+
+// One control of a page as the report reads it, in layout-table order.
+enum class ReportCellKind {
+  Heading,  // a bold caption
+  Caption,  // a caption that names the values to its right
+  Value,    // a value (a value label, a folder link)
+  Status,   // one picture of a status pair: its text when shown, nothing when hidden
+  Skip,     // inputs, buttons, pictures, lists: not part of the report
+};
+struct ReportCell {
+  ReportCellKind kind;
+  std::wstring text;
+  int x = 0, y = 0;  // at 96 DPI
+  bool visible = true;
+};
+// The page's lines: each visible caption with the visible values on its row
+// (to its right, same height) joined by two blanks; a value under a heading
+// with nothing of its own on the row gives the heading's line. A caption
+// with no value or status control on its row is not a line of the page.
+std::vector<ReportRow> RowsOfPage(const std::vector<ReportCell>& cells);
+
+// The Mainboard page's memory modules, every slot that holds one, with the
+// captions the page shows them under.
+ReportTable ModuleReportTable(const MemoryModuleTable& modules);
 
 // What a value an ordinary user may not read shows instead of a blank.
 inline constexpr const wchar_t* kNeedsAdministrator = L"(not readable without administrator rights)";

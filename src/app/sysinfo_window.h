@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
+#include "app/report.h"
 #include "app/settings.h"
 #include "base/codepage.h"
 #include "base/dialogs.h"
@@ -134,6 +136,12 @@ class TFormSysInfo : public Form, private WmiOutputs {
   void Label64Click() { biosPage_.Label64Click(); }
   void Label33Click() { mainboardPage_.Label33Click(); }
   bool PreviewKeyDown(WPARAM vk) override;  // FormKeyDown
+
+  // Everything the information pages show (each filled now, WMI asked once
+  // per class for the whole report), the processes and the autostart
+  // entries. progress(done, total) runs after each section.
+  std::span<const ControlSpec> PageLayout(int index) const;
+  Report GatherReport(const std::function<void(int done, int total)>& progress = {});
 
   void LoadSettings();
   void SaveSettings();

@@ -158,6 +158,14 @@ bool Page::PendingChecked(std::wstring_view control) const {
   return it != pending_.end() && it->second.checked.value_or(false);
 }
 
+bool Page::PendingVisible(std::wstring_view control) const {
+  const auto it = pending_.find(control);
+  if (it != pending_.end() && it->second.visible) return *it->second.visible;
+  for (const ControlSpec& s : table_)
+    if (control == s.name) return (s.flags & kHidden) == 0;
+  return false;
+}
+
 int Page::PendingPicture(std::wstring_view control) const {
   const auto it = pending_.find(control);
   if (it != pending_.end() && it->second.picture) return *it->second.picture;
@@ -307,6 +315,12 @@ void Form::SetCtlVisible(std::wstring_view name, bool visible) {
     return;
   }
   SetVisibleOf(Locate(name), visible);
+}
+
+bool Form::CtlVisible(std::wstring_view name) const {
+  if (const Page* page = UnbuiltPageOf(name)) return page->PendingVisible(name);
+  const HWND control = Ctl(name);
+  return control && (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 void Form::SetCtlChecked(std::wstring_view name, bool checked) {

@@ -71,6 +71,7 @@ class Page : public Window {
   // The text the control will have when built: the pending one or the design's.
   std::wstring PendingText(std::wstring_view control) const;
   bool PendingChecked(std::wstring_view control) const;
+  bool PendingVisible(std::wstring_view control) const;  // the pending flag or the design's
   int PendingPicture(std::wstring_view control) const;  // -1: none
 
  protected:
@@ -134,6 +135,8 @@ class Form : public Window {
   // The icon an Image control shows (null: none).
   void SetCtlIcon(std::wstring_view name, UniqueIcon icon);
   void SetCtlVisible(std::wstring_view name, bool visible);
+  // The control's own visibility, whether or not its page is showing.
+  bool CtlVisible(std::wstring_view name) const;
   void SetCtlChecked(std::wstring_view name, bool checked);
   bool CtlChecked(std::wstring_view name) const;
   void SetCtlEnabled(std::wstring_view name, bool enabled);

@@ -14,6 +14,11 @@ bool EnablePrivilege(const std::wstring& name);
 // hold the privilege. Outside the NT family it does nothing.
 bool SetPrivilegeOrRaise(const std::wstring& name, bool on);
 
+// Whether the program runs with an administrator's rights: an elevated token
+// where the system splits them (user account control), else membership of
+// the Administrators group.
+bool RunsAsAdministrator();
+
 // The privileges of the program's own token as windows enable them; tests
 // derive to stand in for a token that lacks one.
 class ProcessPrivileges {

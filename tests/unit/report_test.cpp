@@ -157,3 +157,106 @@ TEST(ReportEscaping, ControlsAndLoneSurrogatesBecomeVisible) {
 
 }  // namespace
 }  // namespace corvel
+
+namespace corvel {
+namespace {
+
+using K = ReportCellKind;
+
+TEST(ReportPageRows, CaptionsTakeTheVisibleValuesOfTheirRow) {
+  const std::vector<ReportCell> cells = {
+      {K::Heading, L"Battery", 16, 16},
+      {K::Caption, L"Life percent:", 16, 40},
+      {K::Value, L"97 %", 130, 40},
+      {K::Skip, L"", 200, 39},
+      {K::Caption, L"Line status:", 16, 64},
+      {K::Status, L"Yes", 130, 63, false},
+      {K::Status, L"No", 130, 63, true},
+      // Two columns on one height: each caption takes its own values.
+      {K::Caption, L"CPU:", 16, 100},
+      {K::Value, L"Probe CPU", 130, 100},
+      {K::Caption, L"Current Volt:", 400, 100},
+      {K::Value, L"1.2", 510, 100},
+      // A figure, its bar and its share on one row.
+      {K::Caption, L"Free Physical Memory:", 16, 130},
+      {K::Value, L"1024 MB", 170, 130},
+      {K::Skip, L"", 290, 129},
+      {K::Value, L"25 %", 560, 130},
+      // No control of its own: a label between two inputs.
+      {K::Caption, L"X", 101, 318},
+      // Hidden caption with a hidden value: not shown, not reported.
+      {K::Caption, L"Current Load:", 400, 16, false},
+      {K::Value, L"--", 510, 16, false},
+      // A status pair with neither picture shown: the caption stays, empty.
+      {K::Caption, L"Status:", 16, 250},
+      {K::Status, L"Yes", 130, 249, false},
+      {K::Status, L"No", 130, 249, false},
+      // A value right under a heading: the heading's line.
+      {K::Heading, L"Network adapter", 16, 400},
+      {K::Value, L"Probe NIC", 16, 418},
+      {K::Caption, L"Type:", 16, 436},
+      {K::Value, L"Ethernet", 150, 436},
+  };
+  const std::vector<ReportRow> expected = {
+      {L"Battery", L"", true},
+      {L"Life percent:", L"97 %"},
+      {L"Line status:", L"No"},
+      {L"CPU:", L"Probe CPU"},
+      {L"Current Volt:", L"1.2"},
+      {L"Free Physical Memory:", L"1024 MB  25 %"},
+      {L"Status:", L""},
+      {L"Network adapter", L"Probe NIC"},
+      {L"Type:", L"Ethernet"},
+  };
+  const std::vector<ReportRow> rows = RowsOfPage(cells);
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].caption, expected[i].caption) << i;
+    EXPECT_EQ(rows[i].value, expected[i].value) << i;
+    EXPECT_EQ(rows[i].heading, expected[i].heading) << i;
+  }
+}
+
+}  // namespace
+}  // namespace corvel
+
+namespace corvel {
+namespace {
+
+TEST(ReportCommandLine, OnlyReportIsAnOptionAndItsFileSaysTheForm) {
+  struct Case {
+    std::vector<std::wstring> args;
+    bool option;
+    std::wstring error;  // part of it; empty: none
+    ReportForm form = ReportForm::Html;
+  };
+  const Case cases[] = {
+      {{}, false, L""},
+      {{L"something"}, false, L""},
+      {{L"/reports", L"x.html"}, false, L""},
+      {{L"/report", L"C:\\out\\pc.html"}, true, L""},
+      {{L"/REPORT", L"pc.HTM"}, true, L""},
+      {{L"-report", L"pc.txt"}, true, L"", ReportForm::Text},
+      {{L"/report"}, true, L"Usage: corvel.exe /report"},
+      {{L"/report", L"  "}, true, L"Usage:"},
+      {{L"/report", L"pc.pdf"}, true, L"ending in .html, .htm or .txt: pc.pdf"},
+      {{L"/report", L"C:\\a.html\\pc"}, true, L"ending in"},
+      {{L"/report", L"a.txt", L"b.txt"}, true, L"Usage:"},
+  };
+  for (const Case& c : cases) {
+    const auto command = ParseReportCommand(c.args, false);
+    ASSERT_EQ(command.has_value(), c.option) << (c.args.empty() ? "" : Narrow(c.args.back()));
+    if (!command) continue;
+    if (c.error.empty()) {
+      EXPECT_EQ(command->error, L"") << Narrow(c.args.back());
+      EXPECT_EQ(command->file, c.args[1]);
+      EXPECT_EQ(command->form, c.form) << Narrow(c.args.back());
+    } else {
+      EXPECT_NE(command->error.find(c.error), std::wstring::npos) << Narrow(command->error);
+    }
+  }
+  EXPECT_NE(ParseReportCommand({L"/report"}, true)->error.find(L"Aufruf"), std::wstring::npos);
+}
+
+}  // namespace
+}  // namespace corvel

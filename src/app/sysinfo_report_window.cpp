@@ -1,0 +1,117 @@
+// The system report as the main window gathers it: each information page
+// filled and read back from its own layout, so the report holds what the
+// page shows, caption for caption.
+#include <windows.h>
+
+#include "app/sysinfo_window.h"
+#include "app/system_win.h"
+#include "base/errors.h"
+#include "info/network_tools_win.h"
+#include "win/control_wrappers.h"
+#include "win/folders.h"
+#include "win/locale.h"
+#include "win/privileges.h"
+
+namespace corvel {
+
+namespace {
+
+// Captions that name an input (the FTP fields, the default screen size) are
+// the user's settings, not readings of the system.
+bool NamesAnInput(std::span<const ControlSpec> table, std::size_t i) {
+  const std::wstring_view name = table[i].name;
+  if (name.size() > 6 && name.substr(name.size() - 6) == L".Label") return true;
+  return i + 1 < table.size() && table[i + 1].kind == Kind::Edit;
+}
+
+std::vector<ReportCell> CellsOf(const Form& form, std::span<const ControlSpec> table) {
+  std::vector<ReportCell> cells;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const ControlSpec& spec = table[i];
+    ReportCell cell{ReportCellKind::Skip, {}, static_cast<int>(spec.rect.left), static_cast<int>(spec.rect.top)};
+    switch (spec.kind) {
+      case Kind::Caption:
+        if (!NamesAnInput(table, i))
+          cell.kind = (spec.flags & kBold) ? ReportCellKind::Heading : ReportCellKind::Caption;
+        break;
+      case Kind::Value: cell.kind = ReportCellKind::Value; break;
+      case Kind::Link:  // the Folders page's paths; other links are web pages
+        if (spec.flags & kMaroon) cell.kind = ReportCellKind::Value;
+        break;
+      case Kind::StatusYes: cell = {ReportCellKind::Status, L"Yes", cell.x, cell.y}; break;
+      case Kind::StatusNo: cell = {ReportCellKind::Status, L"No", cell.x, cell.y}; break;
+      case Kind::StatusUnknown: cell = {ReportCellKind::Status, L"Unknown", cell.x, cell.y}; break;
+      default: break;
+    }
+    if (cell.kind == ReportCellKind::Skip) continue;
+    if (cell.kind != ReportCellKind::Status) cell.text = form.CtlText(spec.name);
+    cell.visible = form.CtlVisible(spec.name);
+    cells.push_back(std::move(cell));
+  }
+  return cells;
+}
+
+}  // namespace
+
+std::span<const ControlSpec> TFormSysInfo::PageLayout(int index) const {
+  const TabPage* pages[kPageCount] = {&systemPage_,   &cpuPage_,      &foldersPage_,   &networkPage_, &memoryPage_,
+                                      &displayPage_,  &apmSoundPage_, &biosPage_,      &mainboardPage_,
+                                      &controlPage_,  &processPage_,  &autostartPage_, &miscPage_};
+  return pages[index]->Layout();
+}
+
+Report TFormSysInfo::GatherReport(const std::function<void(int done, int total)>& progress) {
+  Report report;
+  report.head = {ProgramVersionText(ProgramPath(), uiLanguage_), DateTimeText(LocalNow()), LocalComputerName(),
+                 RunsAsAdministrator()};
+  const std::pair<int, std::function<void()>> fills[] = {
+      {kSystem,
+       [&] {
+         const bool uac = IsUacEnabled();
+         SetCtlVisible(L"ImageUACy", uac);
+         SetCtlVisible(L"ImageUACn", !uac);
+         systemPage_.FillSystemPage(architecture_);
+       }},
+      {kCpu, [&] { cpuPage_.FillCpuPage(); }},
+      {kFolders, [&] { foldersPage_.FillFoldersPage(); }},
+      {kNetwork, [&] { networkPage_.FillNetworkPage(); }},
+      {kMemory, [&] { memoryPage_.FillMemoryPage(); }},
+      {kDisplay, [&] { displayPage_.FillDisplayPage(); }},
+      {kApmSound, [&] { apmSoundPage_.FillApmSoundPage(); }},
+      {kBios, [&] { biosPage_.FillBiosPage(); }},
+      {kMainboard, [&] { mainboardPage_.FillMainboardPage(); }},
+  };
+  const int total = static_cast<int>(std::size(fills));
+  {
+    // One answer per WMI class for the whole report.
+    WmiQueryService::Fill fill(wmi_);
+    architecture_ = wmi_.WmiQuery(L"Win32_OperatingSystem", L"OSArchitecture");
+    for (int i = 0; i < total; ++i) {
+      const auto& [page, run] = fills[i];
+      ReportSection section{kPages[page].caption, {}, {}};
+      std::wstring failure;
+      try {
+        run();
+      } catch (const Error& e) {
+        // The page keeps what it wrote before the failure, as on screen.
+        failure = e.text();
+      }
+      section.rows = RowsOfPage(CellsOf(*this, PageLayout(page)));
+      if (!failure.empty()) section.rows.push_back({L"Error", failure});
+      if (page == kSystem) {
+        ReportTable drives{L"Drives", {L"Drive"}, {}};
+        for (const std::wstring& item : ListBox(Ctl(L"JvDriveList1")).Items()) drives.rows.push_back({item});
+        section.tables.push_back(std::move(drives));
+      } else if (page == kMainboard) {
+        section.tables.push_back(ModuleReportTable(mainboardPage_.Modules()));
+      }
+      report.sections.push_back(std::move(section));
+      if (progress) progress(i + 1, total);
+    }
+  }
+  // The load is read while its page shows, not for a report.
+  if (ActivePage() != kCpu) cpuPage_.StopTimer1();
+  return report;
+}
+
+}  // namespace corvel
