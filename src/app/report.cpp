@@ -125,6 +125,7 @@ std::vector<ReportRow> RowsOfPage(const std::vector<ReportCell>& cells) {
     ReportRow row;
     int x, y;
     bool hasCell;
+    bool startsGroup = false;  // a heading, or the line a heading became
   };
   std::vector<Line> lines;
   auto onRowOf = [&](const ReportCell& c) -> Line* {
@@ -136,7 +137,7 @@ std::vector<ReportRow> RowsOfPage(const std::vector<ReportCell>& cells) {
     switch (c.kind) {
       case ReportCellKind::Skip: break;
       case ReportCellKind::Heading:
-        if (c.visible) lines.push_back({{c.text, L"", true}, c.x, c.y, true});
+        if (c.visible) lines.push_back({{c.text, L"", true}, c.x, c.y, true, true});
         break;
       case ReportCellKind::Caption:
         if (c.visible) lines.push_back({{c.text, L"", false}, c.x, c.y, false});
@@ -159,8 +160,12 @@ std::vector<ReportRow> RowsOfPage(const std::vector<ReportCell>& cells) {
     }
   }
   std::vector<ReportRow> rows;
-  for (Line& l : lines)
+  for (Line& l : lines) {
+    // A heading with no line under it (a list's, a group of inputs') heads nothing.
+    if (!rows.empty() && rows.back().heading && l.startsGroup) rows.pop_back();
     if (l.row.heading || l.hasCell) rows.push_back(std::move(l.row));
+  }
+  if (!rows.empty() && rows.back().heading) rows.pop_back();
   return rows;
 }
 

@@ -78,7 +78,8 @@ struct ReportCell {
 // The page's lines: each visible caption with the visible values on its row
 // (to its right, same height) joined by two blanks; a value under a heading
 // with nothing of its own on the row gives the heading's line. A caption
-// with no value or status control on its row is not a line of the page.
+// with no value or status control on its row is not a line of the page, nor
+// a heading with no line under it (a list's, a group of inputs').
 std::vector<ReportRow> RowsOfPage(const std::vector<ReportCell>& cells);
 
 // The Mainboard page's memory modules, every slot that holds one, with the

@@ -2,12 +2,18 @@
 // filled and read back from its own layout, so the report holds what the
 // page shows, caption for caption.
 #include <windows.h>
+#include <shlobj.h>
 
 #include "app/sysinfo_window.h"
+#include "app/report_win.h"
 #include "app/system_win.h"
+#include "base/text.h"
 #include "base/errors.h"
 #include "info/network_tools_win.h"
+#include "win/clipboard.h"
 #include "win/control_wrappers.h"
+#include "win/files.h"
+#include "win/system_message.h"
 #include "win/folders.h"
 #include "win/locale.h"
 #include "win/privileges.h"
@@ -51,7 +57,93 @@ std::vector<ReportCell> CellsOf(const Form& form, std::span<const ControlSpec> t
   return cells;
 }
 
+constexpr Bilingual kReportHeading{L"Bericht", L"Report"};
+constexpr Bilingual kSaveReport{L"Bericht speichern...", L"Save report..."};
+constexpr Bilingual kCopyReport{L"Bericht kopieren", L"Copy report"};
+constexpr Bilingual kSaveReportTitle{L"Bericht speichern", L"Save report"};
+constexpr Bilingual kReportFileTypes{L"HTML-Seite (*.html)|*.html;*.htm|Text (*.txt)|*.txt",
+                                     L"HTML page (*.html)|*.html;*.htm|Text (*.txt)|*.txt"};
+constexpr Bilingual kReportNotSaved{L"Der Bericht konnte nicht gespeichert werden: ",
+                                    L"The report could not be saved: "};
+constexpr Bilingual kReportNotCopied{L"Der Bericht konnte nicht in die Zwischenablage kopiert werden: ",
+                                     L"The report could not be copied to the clipboard: "};
+
+// "Corvel report <computer> <date>.html", the date as yyyy-mm-dd: the
+// user's short date may hold "/", which no file name can.
+std::wstring ReportFileName() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  wchar_t date[16];
+  swprintf(date, 16, L"%04u-%02u-%02u", now.wYear, now.wMonth, now.wDay);
+  std::wstring computer = LocalComputerName();
+  for (wchar_t& c : computer)
+    if (wcschr(L"\\/:*?\"<>|", c)) c = L'-';
+  return L"Corvel report " + computer + L" " + date + L".html";
+}
+
 }  // namespace
+
+void TFormSysInfo::SetReportCaptions() {
+  SetCtlText(L"LabelReport", kReportHeading.In(uiLanguage_));
+  SetCtlText(L"ButtonSaveReport", kSaveReport.In(uiLanguage_));
+  SetCtlText(L"ButtonCopyReport", kCopyReport.In(uiLanguage_));
+}
+
+std::optional<Report> TFormSysInfo::GatherReportShowingProgress() {
+  if (reportRunning_) return std::nullopt;
+  reportRunning_ = true;
+  SetCtlEnabled(L"ButtonSaveReport", false);
+  SetCtlEnabled(L"ButtonCopyReport", false);
+  HWND bar = Ctl(L"ProgressReport");
+  ProgressBar(bar).SetPosition(0);
+  SetCtlVisible(L"ProgressReport", true);
+  Report report = GatherReport([&](int done, int total) {
+    if (!hwnd()) return;
+    ProgressBar(bar).SetRange(0, total);
+    ProgressBar(bar).SetPosition(done);
+    // Paint only: a click waits until the report is done.
+    app::ProcessPaint();
+  });
+  reportRunning_ = false;
+  if (!hwnd()) return std::nullopt;
+  SetCtlVisible(L"ProgressReport", false);
+  SetCtlEnabled(L"ButtonSaveReport", true);
+  SetCtlEnabled(L"ButtonCopyReport", true);
+  return report;
+}
+
+void TFormSysInfo::ButtonSaveReportClick() {
+  FileDialogOptions options;
+  options.title = kSaveReportTitle.In(uiLanguage_);
+  options.filter = kReportFileTypes.In(uiLanguage_);
+  options.defaultExt = L"html";
+  options.initialDir = SpecialFolder(CSIDL_PERSONAL);
+  options.fileName = ReportFileName();
+  std::wstring path = options.fileName;
+  if (!dialogs().SaveFile(options, path)) return;
+  // A name without a known ending is saved as the HTML page it is offered as.
+  if (!ReportFormOf(path)) path += L".html";
+  const std::optional<Report> report = GatherReportShowingProgress();
+  if (!report) return;
+  try {
+    SaveReport(*report, path);
+  } catch (const InOutError& e) {
+    dialogs().MessageDlg(kReportNotSaved.In(uiLanguage_) + path + L"\r\n" +
+                             (e.code() ? TrimRight(SystemMessage(e.code())) : e.text()),
+                         DlgType::Error, kBtnOk);
+  }
+}
+
+void TFormSysInfo::ButtonCopyReportClick() {
+  const std::optional<Report> report = GatherReportShowingProgress();
+  if (!report) return;
+  try {
+    // The text form without its byte-order mark: the clipboard holds UTF-16.
+    SetClipboardText(hwnd(), Widen(ReportText(*report).substr(3)));
+  } catch (const Error& e) {
+    dialogs().MessageDlg(kReportNotCopied.In(uiLanguage_) + e.text(), DlgType::Error, kBtnOk);
+  }
+}
 
 std::span<const ControlSpec> TFormSysInfo::PageLayout(int index) const {
   const TabPage* pages[kPageCount] = {&systemPage_,   &cpuPage_,      &foldersPage_,   &networkPage_, &memoryPage_,
@@ -96,6 +188,9 @@ Report TFormSysInfo::GatherReport(const std::function<void(int done, int total)>
         // The page keeps what it wrote before the failure, as on screen.
         failure = e.text();
       }
+      // A fill lets messages run (the CPU page's measurement): the user may
+      // have closed the window meanwhile, and its pages are gone.
+      if (!hwnd()) return report;
       section.rows = RowsOfPage(CellsOf(*this, PageLayout(page)));
       if (!failure.empty()) section.rows.push_back({L"Error", failure});
       if (page == kSystem) {

@@ -88,6 +88,8 @@ void TFormSysInfo::Create() {
   OnClick(L"SpeedButton4", [this] { BitBtn13Click(); });
   OnClick(L"SpeedButton53", [this] { SpeedButton51Click(); });
   OnClick(L"SpeedButton52", [this] { BitBtnIconsClick(); });
+  OnClick(L"ButtonSaveReport", [this] { ButtonSaveReportClick(); });
+  OnClick(L"ButtonCopyReport", [this] { ButtonCopyReportClick(); });
   for (TabPage* page : std::initializer_list<TabPage*>{&systemPage_, &cpuPage_, &foldersPage_, &networkPage_, &memoryPage_,
                                                        &displayPage_, &apmSoundPage_, &biosPage_, &mainboardPage_,
                                                        &controlPage_, &processPage_, &autostartPage_, &miscPage_})
@@ -293,6 +295,7 @@ void TFormSysInfo::FillMessageTable() {
   SetCtlText(L"SpeedButton45", messages_.AboutCaption());
   SetCtlText(L"SpeedButton44", messages_.QuitCaption());
   SetCtlText(L"Label99", messages_.SoundNotice());
+  SetReportCaptions();
 }
 
 void TFormSysInfo::SwitchLanguage(Language language) {

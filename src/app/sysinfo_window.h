@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/report.h"
@@ -133,6 +134,8 @@ class TFormSysInfo : public Form, private WmiOutputs {
   void BitBtnIconsClick();    // "Extract icons from file"
   void BitBtn44Click();  // "Quit"
   void SpeedButton28Click();  // "Online"
+  void ButtonSaveReportClick();  // "Save report..."
+  void ButtonCopyReportClick();  // "Copy report"
   void Label64Click() { biosPage_.Label64Click(); }
   void Label33Click() { mainboardPage_.Label33Click(); }
   bool PreviewKeyDown(WPARAM vk) override;  // FormKeyDown
@@ -165,6 +168,10 @@ class TFormSysInfo : public Form, private WmiOutputs {
   void SetLanguageButtons();  // shows the button of the language that is not active
   void SwitchLanguage(Language language);
   void SelectHelpFile();
+  void SetReportCaptions();  // the Misc page's report group, in the interface language
+  // The report with the Misc page's progress bar, its buttons off meanwhile;
+  // nullopt when the window was closed while the pages filled.
+  std::optional<Report> GatherReportShowingProgress();
   SettingsFields FieldsFromControls() const;
 
   ApplicationHelp& help_;
@@ -203,6 +210,7 @@ class TFormSysInfo : public Form, private WmiOutputs {
   bool activatedOnce_ = false;    // the first activation's checks have run
   bool closing_ = false;
   bool pageChangePosted_ = false;  // a page change's fill waits in the queue
+  bool reportRunning_ = false;
 };
 
 }  // namespace corvel

@@ -26,6 +26,13 @@ const ControlSpec kMiscPage[] = {
     {Kind::Caption, L"LabelApps", L"Applications", {270, 12, 220, 14}, kBold},
     {Kind::Button, L"SpeedButton49", L"Start application with parameters", {270, 32, 240, 25}, 0, nullptr,
      PictureImage(Picture::Run)},
+    // The system report; its captions follow the interface language (set by the main window).
+    {Kind::Caption, L"LabelReport", L"Report", {270, 80, 240, 14}, kBold},
+    {Kind::Button, L"ButtonSaveReport", L"Save report...", {270, 100, 240, 25}, 0, nullptr,
+     PictureImage(Picture::Save)},
+    {Kind::Button, L"ButtonCopyReport", L"Copy report", {270, 130, 240, 25}, 0, nullptr,
+     PictureImage(Picture::Clipboard)},
+    {Kind::Progress, L"ProgressReport", nullptr, {270, 162, 240, 14}, kHidden},
     {Kind::Button, L"SpeedButton41", L"German", {520, 250, 150, 28}, kHidden, nullptr, PictureImage(Picture::FlagGerman)},
     {Kind::Button, L"SpeedButton42", L"English", {520, 250, 150, 28}, kHidden, nullptr,
      PictureImage(Picture::FlagEnglish)},

@@ -191,11 +191,15 @@ TEST(ReportPageRows, CaptionsTakeTheVisibleValuesOfTheirRow) {
       {K::Caption, L"Status:", 16, 250},
       {K::Status, L"Yes", 130, 249, false},
       {K::Status, L"No", 130, 249, false},
+      // Headings of nothing: a list's, a group of inputs'.
+      {K::Heading, L"Drives", 480, 16},
+      {K::Heading, L"FTP", 370, 300},
       // A value right under a heading: the heading's line.
       {K::Heading, L"Network adapter", 16, 400},
       {K::Value, L"Probe NIC", 16, 418},
       {K::Caption, L"Type:", 16, 436},
       {K::Value, L"Ethernet", 150, 436},
+      {K::Heading, L"Tail", 16, 500},
   };
   const std::vector<ReportRow> expected = {
       {L"Battery", L"", true},

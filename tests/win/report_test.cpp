@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "app/report_win.h"
+#include "win/clipboard.h"
+#include <shlobj.h>
 #include "doubles/fixed_memory.h"
 #include "win/support/main_window_fixture.h"
 #include "win/support/temp_folder.h"
@@ -56,12 +58,14 @@ TEST_F(Report, EveryPageShowsInItsSectionWhatThePageShowsAfterItsFill) {
   Start();
   for (int page = TFormSysInfo::kSystem; page <= TFormSysInfo::kMainboard; ++page) SelectPage(page);
   wmi.queries.clear();
+  dialogs.calls.clear();
   int steps = 0;
   const corvel::Report report = main->GatherReport([&](int done, int total) {
     EXPECT_EQ(done, ++steps);
     EXPECT_EQ(total, 9);
   });
   EXPECT_EQ(steps, 9);
+  for (const std::wstring& text : dialogs.TakeTexts()) ADD_FAILURE() << "a box while gathering: " << Narrow(text);
   // WMI once per class over the whole report.
   std::vector<std::wstring> classes = wmi.queries;
   std::sort(classes.begin(), classes.end());
@@ -110,7 +114,6 @@ TEST_F(Report, EveryPageShowsInItsSectionWhatThePageShowsAfterItsFill) {
   const ReportSection* system = SectionOf(report, L"System");
   ASSERT_EQ(system->tables.size(), 1u);
   EXPECT_FALSE(system->tables[0].rows.empty()) << "the prefix has drive C:";
-  EXPECT_TRUE(dialogs.calls.empty());
   Close();
 }
 
@@ -193,6 +196,57 @@ TEST(ReportCommand, AFolderThatCannotBeWrittenOrABadFileEndsWithOneAndSaysWhy) {
     EXPECT_EQ(run.error.find("E/A-Fehler"), std::string::npos) << "the system's words, not a code";
     EXPECT_FALSE(run.windowSeen);
   }
+}
+
+}  // namespace
+}  // namespace corvel
+
+namespace corvel {
+namespace {
+
+TEST_F(Report, MiscPageSavesAndCopiesTheReportInTheInterfaceLanguage) {
+  WriteSettings([](SettingsFields& f) { f.uiLanguage = Language::kEnglish; });
+  Start();
+  SelectPage(TFormSysInfo::kMisc);
+  EXPECT_EQ(GetText(main->Ctl(L"LabelReport")), L"Report");
+  EXPECT_EQ(GetText(main->Ctl(L"ButtonSaveReport")), L"Save report...");
+  TempFolder dir;
+  // A name without an ending is saved as the HTML page offered.
+  dialogs.AnswerText(dir / L"inventory");
+  Click(main->Ctl(L"ButtonSaveReport"));
+  ASSERT_EQ(dialogs.Count(DialogKind::SaveFile), 1u);
+  const DialogCall& save = dialogs.calls[0];
+  EXPECT_EQ(save.options.initialDir, SpecialFolder(CSIDL_PERSONAL));
+  EXPECT_EQ(save.options.fileName.rfind(L"Corvel report ", 0), 0u);
+  EXPECT_EQ(save.options.fileName.find(L'/'), std::wstring::npos);
+  EXPECT_EQ(save.options.fileName.substr(save.options.fileName.size() - 5), L".html");
+  const std::string html = ReadWholeFile(dir / L"inventory.html").value_or("");
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(html.find("The &lt;Maker&gt; &amp; Co"), std::string::npos);
+  EXPECT_TRUE(IsWindowEnabled(main->Ctl(L"ButtonSaveReport")));
+  EXPECT_FALSE(Visible(L"ProgressReport"));
+
+  // Into a folder that is not there: an error box that names the file, nothing else.
+  dialogs.calls.clear();
+  dialogs.AnswerText(dir / L"gone\\pc.txt");
+  Click(main->Ctl(L"ButtonSaveReport"));
+  ASSERT_EQ(dialogs.calls.size(), 2u);
+  EXPECT_EQ(dialogs.calls[1].type, DlgType::Error);
+  EXPECT_NE(dialogs.calls[1].text.find(L"The report could not be saved: " + dir.path() + L"gone\\pc.txt"),
+            std::wstring::npos);
+
+  dialogs.calls.clear();
+  Click(main->Ctl(L"ButtonCopyReport"));
+  const std::optional<std::wstring> copied = ClipboardText(main->hwnd());
+  ASSERT_TRUE(copied.has_value());
+  EXPECT_EQ(copied->rfind(L"Corvel report\r\n=====", 0), 0u);
+  EXPECT_NE(copied->find(L"\r\nBios\r\n----\r\n"), std::wstring::npos);
+  EXPECT_TRUE(dialogs.calls.empty());
+
+  main->BitBtn35Click();  // German
+  EXPECT_EQ(GetText(main->Ctl(L"LabelReport")), L"Bericht");
+  EXPECT_EQ(GetText(main->Ctl(L"ButtonCopyReport")), L"Bericht kopieren");
+  Close();
 }
 
 }  // namespace
