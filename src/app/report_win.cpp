@@ -18,24 +18,6 @@ namespace corvel {
 
 namespace {
 
-// A script runs the command: nothing may wait for a click. Every box answers
-// as Escape would, and nothing is shown.
-class SilentDialogs : public Dialogs {
- public:
-  int ShowMessageBox(const std::wstring&, const std::wstring&, unsigned flags) override {
-    const unsigned buttons = flags & 0xF;
-    return buttons == mb::kYesNo ? mb::kIdNo : buttons == mb::kOk ? mb::kIdOk : mb::kIdCancel;
-  }
-  DlgResult MessageDlg(const std::wstring&, DlgType, unsigned buttons) override {
-    if (buttons & kBtnNo) return DlgResult::No;
-    return (buttons & kBtnCancel) ? DlgResult::Cancel : DlgResult::Ok;
-  }
-  bool InputQuery(const std::wstring&, const std::wstring&, std::wstring&) override { return false; }
-  bool OpenFile(const FileDialogOptions&, std::wstring&) override { return false; }
-  bool SaveFile(const FileDialogOptions&, std::wstring&) override { return false; }
-  bool SelectFolder(const std::wstring&, std::wstring&) override { return false; }
-};
-
 // Nothing is started while a report is gathered.
 class NoShell : public Shell {
  public:
@@ -75,6 +57,16 @@ std::wstring FullPath(const std::wstring& path) {
 }
 
 }  // namespace
+
+int SilentDialogs::ShowMessageBox(const std::wstring&, const std::wstring&, unsigned flags) {
+  const unsigned buttons = flags & 0xF;
+  return buttons == mb::kYesNo ? mb::kIdNo : buttons == mb::kOk ? mb::kIdOk : mb::kIdCancel;
+}
+
+DlgResult SilentDialogs::MessageDlg(const std::wstring&, DlgType, unsigned buttons) {
+  if (buttons & kBtnNo) return DlgResult::No;
+  return (buttons & kBtnCancel) ? DlgResult::Cancel : DlgResult::Ok;
+}
 
 void SaveReport(const Report& report, const std::wstring& path) {
   WriteFileReplacing(path, ReportBytes(report, ReportFormOf(path).value_or(ReportForm::Html)));
