@@ -1,13 +1,20 @@
 // Start-up benchmark: the time from CreateProcessW until a program's main
-// window is visible, for Corvel and for a program that only opens a window,
-// in alternating runs so both see the same machine load.
+// window is visible, for Corvel, for a program that only opens a window and
+// for one that shows one tab control with the common controls 6, in
+// alternating runs so all see the same machine load.
 //
 //   startup_bench [--runs N] [PROGRAM CAPTION [BASELINE CAPTION]]
 //
 // Defaults: 7 runs each, X:\corvel.exe "Corvel PRO" against
-// X:\minimal_window.exe "Minimal". Prints every run, both medians and their
-// ratio. A figure, not a test: the exit code says only whether it could measure.
+// X:\minimal_window.exe "Minimal" and X:\tab_window.exe "Tabs". Prints every
+// run, the medians and the ratios, and a breakdown that no noise moves: the
+// windows (controls included) and DLLs of each program at the moment its
+// window became visible, its image's size, and its peak working set once
+// started. A figure, not a test: the exit code says only whether it could
+// measure.
 #include <windows.h>
+#include <psapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,10 +30,19 @@ namespace {
 constexpr DWORD kWindowTimeoutMs = 30'000;
 constexpr DWORD kExitTimeoutMs = 10'000;
 
+// What a program had when its window became visible, and its memory after.
+struct Breakdown {
+  int windows = 0;  // top-level windows and every child, controls included
+  std::vector<std::wstring> modules;  // the exe and every DLL, in load order
+  unsigned long long imageBytes = 0;
+  unsigned long long peakWorkingSet = 0;  // a moment after start
+};
+
 struct Program {
   std::wstring path;
   std::wstring caption;
   std::vector<double> times;  // ms of the runs that showed their window
+  Breakdown breakdown;        // of the last run
 };
 
 std::wstring BaseName(const std::wstring& path) { return corvel::FileNamePart(path); }
@@ -67,6 +83,37 @@ Scan Look(DWORD pid, const std::wstring* caption) {
   return scan;
 }
 
+BOOL CALLBACK CountChild(HWND, LPARAM count) {
+  ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+struct WindowCount {
+  DWORD pid;
+  int count = 0;
+};
+
+BOOL CALLBACK CountTopLevel(HWND hwnd, LPARAM param) {
+  auto* c = reinterpret_cast<WindowCount*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != c->pid) return TRUE;
+  ++c->count;
+  EnumChildWindows(hwnd, CountChild, reinterpret_cast<LPARAM>(&c->count));
+  return TRUE;
+}
+
+std::vector<std::wstring> Modules(DWORD pid) {
+  std::vector<std::wstring> names;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+  if (snapshot == INVALID_HANDLE_VALUE) return names;
+  MODULEENTRY32W entry{sizeof entry};
+  for (BOOL ok = Module32FirstW(snapshot, &entry); ok; ok = Module32NextW(snapshot, &entry))
+    names.emplace_back(entry.szModule);
+  CloseHandle(snapshot);
+  return names;
+}
+
 // Presses the first button of a message box and says what the box said.
 void Dismiss(HWND box) {
   std::wstring text;
@@ -104,7 +151,7 @@ void WaitForExit(const PROCESS_INFORMATION& pi) {
 }
 
 // One start: ms until the window is visible, or nothing when it never was.
-std::optional<double> RunOnce(const Program& program, const LARGE_INTEGER& frequency) {
+std::optional<double> RunOnce(Program& program, const LARGE_INTEGER& frequency) {
   std::wstring commandLine = L"\"" + program.path + L"\"";
   std::wstring folder = program.path.substr(0, program.path.size() - BaseName(program.path).size());
   STARTUPINFOW si{};
@@ -123,6 +170,19 @@ std::optional<double> RunOnce(const Program& program, const LARGE_INTEGER& frequ
     const Scan scan = Look(pi.dwProcessId, &program.caption);
     if (scan.window) {
       result = Elapsed(t0, frequency);
+      Breakdown& b = program.breakdown;
+      WindowCount windows{pi.dwProcessId};
+      EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&windows));
+      b.windows = windows.count;
+      b.modules = Modules(pi.dwProcessId);
+      // What the program holds once its start is over (tool windows made
+      // after the main window included).
+      Sleep(500);
+      PROCESS_MEMORY_COUNTERS memory{sizeof memory};
+      if (GetProcessMemoryInfo(pi.hProcess, &memory, sizeof memory)) b.peakWorkingSet = memory.PeakWorkingSetSize;
+      WIN32_FILE_ATTRIBUTE_DATA file;
+      if (GetFileAttributesExW(program.path.c_str(), GetFileExInfoStandard, &file))
+        b.imageBytes = (static_cast<unsigned long long>(file.nFileSizeHigh) << 32) | file.nFileSizeLow;
       PostMessageW(scan.window, WM_CLOSE, 0, 0);
       break;
     }
@@ -176,15 +236,18 @@ int wmain(int argc, wchar_t** argv) {
   if (positional.size() != 0 && positional.size() != 2 && positional.size() != 4) return Usage();
   Program program{L"X:\\corvel.exe", L"Corvel PRO", {}};
   Program baseline{L"X:\\minimal_window.exe", L"Minimal", {}};
+  Program tabs{L"X:\\tab_window.exe", L"Tabs", {}};
   if (positional.size() >= 2) program = {positional[0], positional[1], {}};
   if (positional.size() == 4) baseline = {positional[2], positional[3], {}};
 
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
-  std::wprintf(L"startup: %ls \"%ls\" against %ls \"%ls\", %d runs each\n", program.path.c_str(),
-               program.caption.c_str(), baseline.path.c_str(), baseline.caption.c_str(), runs);
+  std::wprintf(L"startup: %ls \"%ls\" against %ls \"%ls\" and %ls \"%ls\", %d runs each\n", program.path.c_str(),
+               program.caption.c_str(), baseline.path.c_str(), baseline.caption.c_str(), tabs.path.c_str(),
+               tabs.caption.c_str(), runs);
+  const std::vector<Program*> all = {&program, &baseline, &tabs};
   for (int run = 1; run <= runs; ++run) {
-    for (Program* p : {&program, &baseline}) {
+    for (Program* p : all) {
       const auto ms = RunOnce(*p, frequency);
       if (ms) {
         p->times.push_back(*ms);
@@ -195,7 +258,7 @@ int wmain(int argc, wchar_t** argv) {
       std::fflush(stdout);
     }
   }
-  for (const Program* p : {&program, &baseline}) {
+  for (const Program* p : all) {
     if (p->times.empty()) std::wprintf(L"median %ls: no successful run\n", BaseName(p->path).c_str());
     else std::wprintf(L"median %ls: %.1f ms (%zu runs)\n", BaseName(p->path).c_str(), Median(p->times), p->times.size());
   }
@@ -203,7 +266,20 @@ int wmain(int argc, wchar_t** argv) {
     std::wprintf(L"ratio corvel/minimal: not measured\n");
     return 1;
   }
-  std::wprintf(L"ratio corvel/minimal: %.2f\n", Median(program.times) / Median(baseline.times));
-  std::wprintf(L"goal: ratio <= 1.5\n");
+  std::wprintf(L"ratio corvel/minimal: %.2f (goal: at most 1.5)\n", Median(program.times) / Median(baseline.times));
+  if (!tabs.times.empty())
+    std::wprintf(L"ratio corvel/tabs:    %.2f (what is left once the common controls 6 are paid for)\n",
+                 Median(program.times) / Median(tabs.times));
+  std::wprintf(L"breakdown when the window became visible (last run):\n");
+  for (const Program* p : all) {
+    const Breakdown& b = p->breakdown;
+    std::wprintf(L"  %-20ls %4d windows, %3zu modules, image %8llu bytes, peak working set %6llu KiB\n",
+                 BaseName(p->path).c_str(), b.windows, b.modules.size(), b.imageBytes, b.peakWorkingSet / 1024);
+  }
+  for (const Program* p : all) {
+    std::wstring list;
+    for (const std::wstring& m : p->breakdown.modules) list += (list.empty() ? L"" : L" ") + m;
+    std::wprintf(L"  modules of %ls: %ls\n", BaseName(p->path).c_str(), list.c_str());
+  }
   return 0;
 }
