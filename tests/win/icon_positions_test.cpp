@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <functional>
+#include <future>
+#include <thread>
 #include <utility>
 
 #include "support/main_window_fixture.h"
@@ -243,14 +245,60 @@ TEST_F(IconPositionsTest, AHungDesktopEndsTheCheckQuietly) {
   Close();
 }
 
-// Closing a tool window by a message leaves the system no window to name as
-// the one that lost the activation: the check runs all the same.
-TEST_F(IconPositionsTest, TheCheckRunsWhenAToolWindowClosedByAMessage) {
+// A window of another thread, as another program's is: activating it takes
+// the activation away from Corvel's thread.
+class OtherProgram {
+ public:
+  OtherProgram() {
+    std::promise<HWND> made;
+    std::future<HWND> window = made.get_future();
+    thread_ = std::thread([&made] {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = Proc;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpszClassName = L"CorvelTestOtherProgram";
+      RegisterClassW(&wc);
+      made.set_value(CreateWindowExW(0, wc.lpszClassName, L"Other", WS_OVERLAPPEDWINDOW, 500, 300, 200, 100, nullptr,
+                                     nullptr, wc.hInstance, nullptr));
+      MSG m;
+      while (GetMessageW(&m, nullptr, 0, 0) > 0) DispatchMessageW(&m);
+    });
+    window_ = window.get();
+  }
+  ~OtherProgram() {
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+    thread_.join();
+  }
+  void Activate() const { SendMessageW(window_, WM_APP, 0, 0); }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_APP) {
+      ShowWindow(hwnd, SW_SHOWNORMAL);
+      SetForegroundWindow(hwnd);
+      return 0;
+    }
+    if (msg == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+  std::thread thread_;
+  HWND window_ = nullptr;
+};
+
+// The user turns to another program while a tool window is up, and that
+// window is then closed by a message (from the taskbar, say): the system
+// names no window of Corvel's that lost the activation. The check runs all
+// the same.
+TEST_F(IconPositionsTest, TheCheckRunsWhenAToolWindowClosesWhileAnotherProgramIsActive) {
   StartDesktop();
   Start();
+  OtherProgram other;
   MoveIcon(3, {300, 10});
   dialogs.AnswerBox(mb::kIdYes);
-  AnswerForm::When(L"TAboutBox", [](Form& form) { PostMessageW(form.hwnd(), WM_CLOSE, 0, 0); });
+  AnswerForm::When(L"TAboutBox", [&other](Form& form) {
+    other.Activate();
+    PostMessageW(form.hwnd(), WM_CLOSE, 0, 0);
+  });
   Click(main->Ctl(L"SpeedButton45"));  // "About...": shown modally, closed by the message
   app::ProcessMessages();
   EXPECT_EQ(Texts(), std::vector<std::wstring>{kChanged});
