@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "info/display_facts.h"
 
 namespace corvel {
 
@@ -91,8 +92,13 @@ void ApplySettingsFile(const std::optional<std::string>& fileBytes, const CodePa
     f.anonymous = !Trim(LineOf(lines, 5)).empty();
   }
   f.ftpClient = LineOf(lines, 6);
-  f.width = Trim(LineOf(lines, 7));
-  f.height = Trim(LineOf(lines, 8));
+  // A stored size that is no number is no default.
+  const auto sizeLine = [&](std::size_t index) {
+    std::wstring line = Trim(LineOf(lines, index));
+    return DefaultSizeFigure(line) ? line : std::wstring();
+  };
+  f.width = sizeLine(7);
+  f.height = sizeLine(8);
   const std::wstring kept = LineOf(lines, 9);
   if (kept == L"true") f.keptFlag = true;
   else if (kept == L"false") f.keptFlag = false;

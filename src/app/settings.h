@@ -44,7 +44,8 @@ bool IsEncipheredSettingsFile(std::string_view fileBytes, const CodePage& cp);
 std::wstring SettingsFileText(std::string_view fileBytes, const CodePage& cp);
 
 // Loading: fileBytes is nullopt when the file does not exist. Only the fields
-// the file decides are written; the others keep what the caller put in.
+// the file decides are written; the others keep what the caller put in. A
+// default screen size that is no number reads as none (empty).
 void ApplySettingsFile(const std::optional<std::string>& fileBytes, const CodePage& cp,
                        SettingsFields& f);
 

@@ -5,6 +5,7 @@
 #include "app/about_window.h"
 #include "app/system_win.h"
 #include "base/errors.h"
+#include "base/scope_guard.h"
 #include "base/text.h"
 #include "base/web_links.h"
 #include "cleaner/cleaner_window.h"
@@ -153,8 +154,16 @@ void TFormSysInfo::ShowSelectedPage() {
 LRESULT TFormSysInfo::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_ACTIVATE:
-      OnActivate(wp, lp);
+      if (LOWORD(wp) != WA_INACTIVE && !activatedOnce_) RunActivationChecks();
       break;
+    case WM_QUERYENDSESSION:
+      // Windows ends the session (also through "Shut down " and "Reboot   "):
+      // the settings are saved as on closing, for the process ends unclosed.
+      FormClose();
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wp) FormClose();
+      return 0;
     case WM_SHOWWINDOW:
       if (wp) PostMessageW(hwnd(), kFirstActivation, 0, 0);
       break;
@@ -174,26 +183,27 @@ LRESULT TFormSysInfo::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 // ---- start-up, activation, closing ----
 
-// Activation checks run at start and whenever the user comes back from one of
-// the program's own windows, not when switching from another program.
-void TFormSysInfo::OnActivate(WPARAM wp, LPARAM lp) {
-  if (LOWORD(wp) == WA_INACTIVE || closing_) return;
+// The activation checks run at start (the first activation) and whenever a
+// modal showing of one of Corvel's windows ends; switching from another
+// program runs nothing. They never nest: while one of their questions is up,
+// a further activation asks nothing.
+void TFormSysInfo::RunActivationChecks() {
   // The show step's box, closing, activates its still hidden owner: that
-  // comes before the settings and is not the start's activation.
-  if (showStepRunning_ || !IsWindowVisible(hwnd())) return;
-  HWND previous = reinterpret_cast<HWND>(lp);
-  const bool fromOwnWindow = previous && dynamic_cast<Form*>(Window::FromHwnd(previous));
-  if (activatedOnce_ && !fromOwnWindow) return;
+  // comes before the settings and is not the start's activation. Hidden
+  // for a screenshot, or disabled under a modal window, nothing is asked.
+  if (checking_ || closing_ || showStepRunning_ || !IsWindowVisible(hwnd()) || !IsWindowEnabled(hwnd())) return;
+  checking_ = true;
+  const ScopeExit done([this] { checking_ = false; });
   activatedOnce_ = true;
   FormActivate();
 }
 
+void TFormSysInfo::OwnedModalEnded() { RunActivationChecks(); }
+
 // A window that was already active when it was shown gets no activation of
 // its own; its start's checks run here.
 void TFormSysInfo::RunFirstActivationIfShown() {
-  if (activatedOnce_ || closing_ || !IsWindowVisible(hwnd()) || GetActiveWindow() != hwnd()) return;
-  activatedOnce_ = true;
-  FormActivate();
+  if (!activatedOnce_ && GetActiveWindow() == hwnd()) RunActivationChecks();
 }
 
 void TFormSysInfo::FormShow() {
@@ -204,8 +214,7 @@ void TFormSysInfo::FormShow() {
   } done{showStepRunning_};
   keptFlag_ = true;
   // Through the pages' pending values: start-up builds no page but the active one.
-  SetCtlText(L"EditWidth", L"");
-  SetCtlText(L"EditHeight", L"");
+  displayPage_.SetDefaultSize(L"", L"");
   SetCtlEnabled(L"ButtonWatch2", true);
   programFolder_ = ProgramFolder();
   dataFolder_ = DataFolder();
@@ -389,8 +398,7 @@ void TFormSysInfo::LoadSettings() {
   SetCtlText(L"EditPassword", f.password);
   SetCtlChecked(L"CheckBox1", f.anonymous);
   SetCtlText(L"EditFtpClient", f.ftpClient);
-  SetCtlText(L"EditWidth", f.width);
-  SetCtlText(L"EditHeight", f.height);
+  displayPage_.SetDefaultSize(f.width, f.height);
   keptFlag_ = f.keptFlag;
   uiLanguage_ = f.uiLanguage;
   settingsLoaded_ = true;

@@ -162,7 +162,8 @@ class TFormSysInfo : public Form, private WmiOutputs {
   MemoryModuleTable& ModuleTable() override { return mainboardPage_.Modules(); }
 
   void CreatePages();
-  void OnActivate(WPARAM wp, LPARAM lp);
+  void RunActivationChecks();
+  void OwnedModalEnded() override;
   void RunFirstActivationIfShown();
   void ShowSelectedPage();
   void SetLanguageButtons();  // shows the button of the language that is not active
@@ -208,6 +209,7 @@ class TFormSysInfo : public Form, private WmiOutputs {
   bool settingsLoaded_ = false;   // only loaded settings are saved back
   bool showStepRunning_ = false;
   bool activatedOnce_ = false;    // the first activation's checks have run
+  bool checking_ = false;         // the activation checks are running (a question may be up)
   bool closing_ = false;
   bool pageChangePosted_ = false;  // a page change's fill waits in the queue
   bool reportRunning_ = false;

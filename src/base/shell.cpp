@@ -17,12 +17,12 @@ bool ShellOps::ShellOpen(const std::wstring& file, const std::wstring& parameter
 
 void ShellOps::ShellOpenUrl(const std::wstring& address) { shell_.Execute(L"open", address, L"", sw::kShow); }
 
-bool ShellOps::RunElevated(const std::wstring& file, const std::wstring& parameters) {
-  return Started(shell_.Execute(ElevationVerb(windowsMajor_), file, parameters, sw::kShowNormal));
+bool ShellOps::RunElevated(const std::wstring& file, const std::wstring& parameters, const std::wstring& folder) {
+  return Started(shell_.Execute(ElevationVerb(windowsMajor_), file, parameters, sw::kShowNormal, folder));
 }
 
 void ShellOps::OpenInExplorer(const std::wstring& path) {
-  if (!RunElevated(L"explorer.exe", ExplorerParameters(path)))
+  if (!ShellOpen(L"explorer.exe", ExplorerParameters(path)))
     dialogs_.ShowMessageBox(messages_[Msg::ExplorerFailed], kMainBoxCaption, mb::kIconError | mb::kOk);
 }
 

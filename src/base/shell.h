@@ -18,10 +18,11 @@ constexpr int kHide = 0, kShowNormal = 1, kShow = 5;
 class Shell {
  public:
   virtual ~Shell() = default;
-  // ShellExecuteW(owner, verb, file, parameters, no working folder, show).
+  // ShellExecuteW(owner, verb, file, parameters, folder, show): the program
+  // starts in `folder`, or in Corvel's current folder when it is empty.
   // Returns the shell's instance value taken as unsigned (> 32 is success).
   virtual std::uintptr_t Execute(const std::wstring& verb, const std::wstring& file,
-                                 const std::wstring& parameters, int show) = 0;
+                                 const std::wstring& parameters, int show, const std::wstring& folder = {}) = 0;
 };
 
 // Starting programs, documents, folders, addresses and Control Panel applets.
@@ -36,8 +37,11 @@ class ShellOps {
   // "open", no parameters, SW_SHOW; failures are silent.
   void ShellOpenUrl(const std::wstring& address);
   // "runas" (asks for elevation) from Windows 6 on, else "open"; SW_SHOWNORMAL.
-  bool RunElevated(const std::wstring& file, const std::wstring& parameters);
-  // Explorer with the folder tree, through RunElevated; MsgExplorerFailed in an error box on failure.
+  // The program starts in `folder` when one is given.
+  bool RunElevated(const std::wstring& file, const std::wstring& parameters, const std::wstring& folder = {});
+  // Explorer with the folder tree, through the plain "open" verb: a folder
+  // of one's own needs no administrator. MsgExplorerFailed in an error box
+  // on failure.
   void OpenInExplorer(const std::wstring& path);
   // rundll32.exe "shell32.dll,Control_RunDLL <applet>"; an empty applet opens the Control Panel.
   void RunControlPanel(const std::wstring& applet);

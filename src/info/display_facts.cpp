@@ -48,37 +48,46 @@ std::wstring IconFileOfDefaultIcon(std::wstring_view defaultIcon) {
   return file;
 }
 
+std::optional<int> DefaultSizeFigure(std::wstring_view text) {
+  const std::wstring digits = Trim(text);
+  if (digits.empty()) return std::nullopt;
+  for (const wchar_t c : digits)
+    if (c < L'0' || c > L'9') return std::nullopt;
+  int figure = 0;
+  if (!TryStrToInt(digits, figure)) return std::nullopt;
+  return figure;
+}
+
+bool IsDefaultSizeText(std::wstring_view text) { return Trim(text).empty() || DefaultSizeFigure(text).has_value(); }
+
+std::wstring DefaultSizeRefused(Language language, std::wstring_view field, std::wstring_view text) {
+  const std::wstring quoted = L"\"" + std::wstring(text) + L"\"";
+  return std::wstring(field) + L": " + quoted +
+         language.Pick(L" ist keine ganze Zahl von Pixeln.", L" is not a whole number of pixels.");
+}
+
 ResolutionCheck CheckResolution(std::wstring editWidth, std::wstring editHeight, ScreenSize screen,
                                 const std::function<bool(Msg)>& ask) {
-  ResolutionCheck r{std::move(editWidth), std::move(editHeight), std::nullopt, {}, std::nullopt};
-  try {
-    // An empty edit takes the current size; its figure counts as 0 below.
-    int dw = 0, dh = 0;
-    if (!Trim(r.editWidth).empty())
-      dw = StrToInt(Trim(r.editWidth));
-    else
-      r.editWidth = IntToStr(screen.width);
-    if (!Trim(r.editHeight).empty())
-      dh = StrToInt(Trim(r.editHeight));
-    else
-      r.editHeight = IntToStr(screen.height);
-    // Nothing to ask when every stored figure matches the screen: an edit that
-    // was empty has just been given the screen's figure.
-    const bool widthMatches = dw == 0 || dw == screen.width;
-    const bool heightMatches = dh == 0 || dh == screen.height;
-    if (widthMatches && heightMatches) return r;
-    r.asked.push_back(Msg::ResolutionChanged);
-    if (ask(Msg::ResolutionChanged)) {
-      if (dw >= 640 && dh >= 480) r.setTo = ScreenSize{dw, dh};
-      return r;
-    }
-    r.asked.push_back(Msg::KeepNewResolution);
-    if (ask(Msg::KeepNewResolution)) {
-      r.editWidth = IntToStr(screen.width);
-      r.editHeight = IntToStr(screen.height);
-    }
-  } catch (const Error& e) {
-    r.failure = e.text();
+  ResolutionCheck r{std::move(editWidth), std::move(editHeight), std::nullopt, {}};
+  // An edit without a figure takes the current size; its figure counts as 0 below.
+  const std::optional<int> width = DefaultSizeFigure(r.editWidth), height = DefaultSizeFigure(r.editHeight);
+  if (!width) r.editWidth = IntToStr(screen.width);
+  if (!height) r.editHeight = IntToStr(screen.height);
+  const int dw = width.value_or(0), dh = height.value_or(0);
+  // Nothing to ask when every stored figure matches the screen: an edit that
+  // had none has just been given the screen's figure.
+  const bool widthMatches = dw == 0 || dw == screen.width;
+  const bool heightMatches = dh == 0 || dh == screen.height;
+  if (widthMatches && heightMatches) return r;
+  r.asked.push_back(Msg::ResolutionChanged);
+  if (ask(Msg::ResolutionChanged)) {
+    if (dw >= 640 && dh >= 480) r.setTo = ScreenSize{dw, dh};
+    return r;
+  }
+  r.asked.push_back(Msg::KeepNewResolution);
+  if (ask(Msg::KeepNewResolution)) {
+    r.editWidth = IntToStr(screen.width);
+    r.editHeight = IntToStr(screen.height);
   }
   return r;
 }

@@ -66,13 +66,23 @@ std::wstring PnpPrefix(std::wstring_view pnpDeviceId);
 // "%SystemRoot%\System32\shell32.dll,-152" -> "%SystemRoot%\System32\shell32.dll".
 std::wstring IconFileOfDefaultIcon(std::wstring_view defaultIcon);
 
+// A default screen size as the edits and the settings file hold it: a whole
+// number of pixels, blanks around it allowed. Empty text, or anything that
+// is no such number, is no figure.
+std::optional<int> DefaultSizeFigure(std::wstring_view text);
+// What the default size edits take: empty, or a figure.
+bool IsDefaultSizeText(std::wstring_view text);
+// The refusal of a typed text that is no figure, naming the field.
+std::wstring DefaultSizeRefused(Language language, std::wstring_view field, std::wstring_view text);
+
 // The check on activation, over the two edits and the current screen size.
-// `ask` puts one of the two questions and gives true for Yes.
+// An edit without a figure (empty, or a text that is no number) holds no
+// default: it takes the screen's figure and counts as 0. `ask` puts one of
+// the two questions and gives true for Yes.
 struct ResolutionCheck {
   std::wstring editWidth, editHeight;    // the edits afterwards
   std::optional<ScreenSize> setTo;       // the resolution to switch to
   std::vector<Msg> asked;                // the questions, in order
-  std::optional<std::wstring> failure;   // a conversion error ended the check here
 };
 ResolutionCheck CheckResolution(std::wstring editWidth, std::wstring editHeight, ScreenSize screen,
                                 const std::function<bool(Msg)>& ask);

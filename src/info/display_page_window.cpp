@@ -72,6 +72,27 @@ std::span<const ControlSpec> DisplayPage::Layout() const { return kDisplayPage; 
 void DisplayPage::Bind() {
   form().OnClick(L"SpeedButton38", [this] { BitBtnRestoreClick(); });
   form().OnClick(L"SpeedButton39", [this] { BtnClearClick(); });
+  form().OnChange(L"EditWidth", [this] { DefaultSizeTyped(L"EditWidth", L"Default Width", acceptedWidth_); });
+  form().OnChange(L"EditHeight", [this] { DefaultSizeTyped(L"EditHeight", L"Default Height", acceptedHeight_); });
+}
+
+void DisplayPage::DefaultSizeTyped(const wchar_t* edit, const wchar_t* field, std::wstring& accepted) {
+  const std::wstring text = GetText(Ctl(edit));
+  if (IsDefaultSizeText(text)) {
+    accepted = text;
+    return;
+  }
+  if (!IsDefaultSizeText(accepted)) accepted.clear();
+  SetText(Ctl(edit), accepted);  // changes the edit again, to a text it takes
+  dialogs().ShowMessageBox(DefaultSizeRefused(messages_.language(), field, text), kMainBoxCaption,
+                           mb::kIconWarning | mb::kOk);
+}
+
+void DisplayPage::SetDefaultSize(const std::wstring& width, const std::wstring& height) {
+  acceptedWidth_ = width;
+  acceptedHeight_ = height;
+  form().SetCtlText(L"EditWidth", width);
+  form().SetCtlText(L"EditHeight", height);
 }
 
 void DisplayPage::FillDisplayPage() {
@@ -113,17 +134,17 @@ void DisplayPage::CheckResolutionOnActivate() {
       CheckResolution(form().CtlText(L"EditWidth"), form().CtlText(L"EditHeight"), display_.CurrentSize(), [this](Msg question) {
         return dialogs().ShowMessageBox(messages_[question], L"Corvel", mb::kIconQuestion | mb::kYesNo) == mb::kIdYes;
       });
-  form().SetCtlText(L"EditWidth", check.editWidth);
-  form().SetCtlText(L"EditHeight", check.editHeight);
-  if (check.failure) throw ConvertError(*check.failure);
+  SetDefaultSize(check.editWidth, check.editHeight);
   if (check.setTo) SetScreenResolution(check.setTo->width, check.setTo->height);  // a refusal is not reported
 }
 
 bool DisplayPage::SetScreenResolution(int width, int height) { return display_.SetScreenResolution(width, height); }
 
+// The edits hold figures with blanks around them, or nothing; an empty
+// one gives the conversion error.
 void DisplayPage::BitBtnRestoreClick() {
-  const int width = StrToInt(GetText(Ctl(L"EditWidth")));
-  const int height = StrToInt(GetText(Ctl(L"EditHeight")));
+  const int width = StrToInt(Trim(GetText(Ctl(L"EditWidth"))));
+  const int height = StrToInt(Trim(GetText(Ctl(L"EditHeight"))));
   SetScreenResolution(width, height);
 }
 

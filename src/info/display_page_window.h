@@ -1,5 +1,7 @@
 // The Display page and the resolution check on activation.
 #pragma once
+#include <string>
+
 #include "base/messages.h"
 #include "info/display_facts.h"
 #include "info/wmi_query.h"
@@ -15,6 +17,9 @@ class DisplayPage : public TabPage {
   void Bind() override;
 
   void FillDisplayPage();
+  // The default size edits as the settings or the show step set them;
+  // builds no page.
+  void SetDefaultSize(const std::wstring& width, const std::wstring& height);
   // Runs at every activation of the hosting window; builds no page.
   void CheckResolutionOnActivate();
   bool SetScreenResolution(int width, int height);
@@ -22,9 +27,14 @@ class DisplayPage : public TabPage {
   void BtnClearClick();       // "Clear" (SpeedButton39)
 
  private:
+  // A typed text that is no figure is refused at once, naming the field:
+  // the edit goes back to what it held before.
+  void DefaultSizeTyped(const wchar_t* edit, const wchar_t* field, std::wstring& accepted);
+
   WmiQueryService& wmi_;
   const MessageTable& messages_;
   DisplaySource& display_;
+  std::wstring acceptedWidth_, acceptedHeight_;  // the edits' last texts that were figures (or empty)
 };
 
 }  // namespace corvel

@@ -1,6 +1,5 @@
 #include "tools/clock.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace corvel {
@@ -37,26 +36,25 @@ void Stopwatch::Stop(std::uint64_t now) {
   running_ = false;
 }
 
-void DailyAlarm::Set(int hour, int minute, double now) {
+void DailyAlarm::Set(int hour, int minute, ClockMinute now) {
   enabled_ = true;
-  hour_ = hour;
-  minute_ = minute;
-  next_ = NextAfter(now);
+  minute_ = hour * 60 + minute;
+  // Set within its minute: that minute has begun already, so not today.
+  inMinute_ = now.minute == minute_;
+  rang_ = false;
 }
 
-double DailyAlarm::NextAfter(double t) const {
-  const double day = std::floor(t);
-  const double at = day + (hour_ * 60 + minute_) / 1440.0;
-  return at > t ? at : at + 1;
-}
-
-bool DailyAlarm::Check(double now) {
-  if (!enabled_ || now < next_) return false;
-  // Only within the alarm's minute: a machine that slept through it does
-  // not ring when it wakes.
-  const bool inMinute = now < next_ + 1.0 / 1440;
-  next_ = NextAfter(now);
-  return inMinute;
+bool DailyAlarm::Check(ClockMinute now) {
+  if (!enabled_) return false;
+  // Coming into the minute rings; staying in it does not. A machine that
+  // slept through the minute does not ring when it wakes.
+  const bool in = now.minute == minute_;
+  const bool reached = in && !inMinute_;
+  inMinute_ = in;
+  if (!reached || (rang_ && rangOn_ == now.day)) return false;
+  rang_ = true;
+  rangOn_ = now.day;
+  return true;
 }
 
 }  // namespace corvel

@@ -22,8 +22,6 @@ class Stopwatch {
   void Start(std::uint64_t now);
   void Stop(std::uint64_t now);       // adds the run's time to the total
   void Reset() { total_ = 0; }        // only offered while stopped
-  // Entering the Misc page: not running, start and total zero.
-  void ResetState() { running_ = false, start_ = 0, total_ = 0; }
   std::uint64_t Elapsed(std::uint64_t now) const { return running_ ? total_ + (now - start_) : total_; }
   std::uint64_t Total() const { return total_; }
 
@@ -32,24 +30,34 @@ class Stopwatch {
   std::uint64_t start_ = 0, total_ = 0;
 };
 
-// A daily alarm at hour:minute. It fires once when the time of day reaches
-// the start of that minute; set within or after that minute, it first fires
-// on the next day. Times are date-time serials (days, the time as fraction).
+// A moment of the local clock as the alarm sees it: the day (any count of
+// days, such as the date serial) and the minute of that day.
+struct ClockMinute {
+  long long day = 0;
+  int minute = 0;  // 0 .. 1439
+};
+
+// A daily alarm at hour:minute. It rings when the time of day comes into
+// that minute, at most once a day: set within or after the minute, it first
+// rings on the next day. Only the time of day counts, so a clock set back
+// (by a day or by years) rings at the next alarm minute it reaches, and a
+// clock set back within a day that already rang does not ring twice.
 class DailyAlarm {
  public:
-  void Set(int hour, int minute, double now);
+  void Set(int hour, int minute, ClockMinute now);
   void Disable() { enabled_ = false; }
   bool Enabled() const { return enabled_; }
-  int Hour() const { return hour_; }
-  int Minute() const { return minute_; }
-  // Called as time passes (each clock tick): true once per reached alarm.
-  bool Check(double now);
+  int Hour() const { return minute_ / 60; }
+  int Minute() const { return minute_ % 60; }
+  // Called as time passes (each clock tick): true when the alarm rings.
+  bool Check(ClockMinute now);
 
  private:
-  double NextAfter(double t) const;  // the first start of hour:minute after t
   bool enabled_ = false;
-  int hour_ = 0, minute_ = 0;
-  double next_ = 0;
+  int minute_ = 0;             // of the day
+  bool inMinute_ = false;      // the last look fell within the alarm's minute
+  bool rang_ = false;          // it rang on rangOn_
+  long long rangOn_ = 0;
 };
 
 }  // namespace corvel

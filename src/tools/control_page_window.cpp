@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/safe_hands.h"
 #include "base/scope_guard.h"
 #include "tools/clipboard_viewer_window.h"
 #include "tools/screenshot_window.h"
@@ -25,6 +26,12 @@ constexpr int kLeft = 6, kRight = 280, kHalf = 137;
 constexpr RECT Shortcut(int i) { return {kLeft + (i % 2) * kHalf, 20 + (i / 2) * 22, kHalf - 4, 20}; }
 constexpr RECT LeftTool(int column, int row) { return {kLeft + column * kHalf, 282 + row * 27, kHalf - 4, 24}; }
 constexpr RECT RightTool(int column, int row) { return {kRight + column * 206, 282 + row * 27, 203, 24}; }
+
+constexpr Bilingual kEmptyBinQuestion = {
+    L"Den Papierkorb aller Laufwerke leeren? Die Dateien darin werden endg\u00fcltig gel\u00f6scht.",
+    L"Empty the Recycle Bin of every drive? The files in it are deleted for good."};
+constexpr Bilingual kEmptyBinFailed = {L"Der Papierkorb konnte nicht geleert werden: ",
+                                       L"The Recycle Bin could not be emptied: "};
 
 // The launchers' pictures, in the order of kLaunchers.
 constexpr Picture kLauncherPictures[kLauncherCount] = {
@@ -118,10 +125,12 @@ void ControlPage::Bind() {
 
 void ControlPage::SpeedButton6Click() {
   if (!dos_ || !dos_->Ask()) return;
-  // A folder that does not exist is passed over: the prompt opens in the
-  // program's current folder, which the new one stays afterwards.
-  if (!dos_->dosFolder.empty() && DirectoryExists(dos_->dosFolder)) SetCurrentDirectoryW(dos_->dosFolder.c_str());
-  if (!ops_.RunElevated(L"cmd.exe", DosParameters(dos_->dosParams)))
+  // The prompt starts in its folder; Corvel's own current folder stays
+  // where it was, so the chosen one can be renamed, deleted or ejected
+  // later. A folder that does not exist is passed over: the prompt opens in
+  // Corvel's current folder.
+  const std::wstring folder = DirectoryExists(dos_->dosFolder) ? dos_->dosFolder : L"";
+  if (!ops_.RunElevated(L"cmd.exe", DosParameters(dos_->dosParams), folder))
     dialogs().MessageDlg(messages_[Msg::DosPromptFailed], DlgType::Error, kBtnOk);
 }
 
@@ -139,7 +148,13 @@ void ControlPage::Button1Click() { EndSession(Msg::ConfirmShutdown, EWX_SHUTDOWN
 
 void ControlPage::ButtonClResetClick() { EndSession(Msg::ConfirmReboot, EWX_REBOOT, Msg::RebootFailed); }
 
-void ControlPage::BitBtn2Click() { actions_.EmptyRecycleBin(GetAncestor(form().hwnd(), GA_ROOT)); }
+// Emptying the bins deletes their files for good: asked first, and a bin
+// that could not be emptied is said so.
+void ControlPage::BitBtn2Click() {
+  if (!AskBeforeActing(dialogs(), kMainBoxCaption, kEmptyBinQuestion.In(language_))) return;
+  if (const std::optional<std::wstring> failure = actions_.EmptyRecycleBin(GetAncestor(form().hwnd(), GA_ROOT)))
+    dialogs().ShowMessageBox(kEmptyBinFailed.In(language_) + *failure, kMainBoxCaption, mb::kIconError | mb::kOk);
+}
 
 void ControlPage::BitBtn38Click() {
   const UpdateTarget target = WindowsUpdateTarget(windowsMajor_, SystemFolder(), KeyboardLayoutName());

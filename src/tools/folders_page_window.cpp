@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <array>
-#include <optional>
 
 #include "base/path.h"
 #include "tools/shortcuts.h"
@@ -27,21 +26,6 @@ constexpr std::array<ControlSpec, 2 * kFolderRowCount + 1> FolderRows() {
 }
 const auto kFoldersPage = FolderRows();
 
-std::optional<std::wstring> Environment(const wchar_t* name) {
-  const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
-  if (size == 0) return std::nullopt;
-  std::wstring value(size, L'\0');
-  value.resize(GetEnvironmentVariableW(name, value.data(), size));
-  return value;
-}
-
-std::wstring CurrentFolder() {
-  const DWORD size = GetCurrentDirectoryW(0, nullptr);
-  std::wstring folder(size, L'\0');
-  folder.resize(GetCurrentDirectoryW(size, folder.data()));
-  return folder;
-}
-
 std::wstring LongForm(const std::wstring& path) {
   const DWORD size = GetLongPathNameW(path.c_str(), nullptr, 0);
   if (size == 0) return path;
@@ -54,8 +38,7 @@ std::wstring FolderShown(const FolderRow& row) {
   switch (row.source) {
     case FolderSource::Special: return SpecialFolder(row.csidl);
     case FolderSource::System: return SystemFolder();
-    case FolderSource::Temp:
-      return LongForm(TempFolderShown(Environment(L"TMP"), Environment(L"TEMP"), CurrentFolder()));
+    case FolderSource::Temp: return LongForm(TempFolder());
   }
   return {};
 }

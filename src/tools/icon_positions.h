@@ -1,6 +1,11 @@
-// The desktop icon positions: the file iconpos.csv (one "x;y" line per icon,
-// by list-view index), saving, restoring, and the check at every activation
-// of the main window. Portable: the desktop and the file are ports.
+// The desktop icon positions: the file iconpos.csv, saving, restoring, and
+// the check at every activation of the main window. Portable: the desktop
+// and the file are ports.
+//
+// A line of the file is "x;y;name": the icon's position and its name. A
+// reader of the older format takes x and y and ignores what follows a second
+// ";"; a line without a name (a file written before) stands for the icon of
+// its line's index.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -18,20 +23,57 @@ struct IconPoint {
   bool operator==(const IconPoint&) const = default;
 };
 
+// One item of the desktop's list view, as it stands now.
+struct DesktopIcon {
+  IconPoint point;
+  std::wstring name;
+  bool operator==(const DesktopIcon&) const = default;
+};
+
+// One line of the file: a position, and the name of the icon it belongs to
+// when the line has one.
+struct SavedIcon {
+  IconPoint point;
+  std::optional<std::wstring> name;
+};
+
 // "x;y" with signed decimal integers.
 std::wstring IconLine(IconPoint point);
+// "x;y;name", the name written so that the ANSI file carries it unchanged:
+// "%" and every character the code page lacks as "%" and four hex digits.
+std::wstring IconLine(const DesktopIcon& icon, const CodePage& codePage);
 // The file's bytes: every line followed by CR LF, in the ANSI code page.
 std::string IconPositionsBytes(const std::vector<std::wstring>& lines, const CodePage& codePage);
 // The file's lines as a string list loads them (CR LF, LF or CR; a byte-order
 // mark honoured).
 std::vector<std::wstring> IconPositionsLines(const std::string& bytes, const CodePage& codePage);
 // x is the text before the first ";", y the text up to a second ";" or the
-// end; what follows a second ";" is ignored. A line without ";" or with a
-// field that is no integer throws IntegerConvertError.
+// end. A line without ";" or with a field that is no integer throws
+// IntegerConvertError.
 IconPoint ParseIconLine(const std::wstring& line);
+// The position and, when the line has a third field that is not empty, the
+// name it holds. Throws as ParseIconLine.
+SavedIcon ParseSavedIcon(const std::wstring& line);
 // The position as LVM_SETITEMPOSITION takes it: x in the low, y in the high
 // 16 bits.
 std::uint32_t PackIconPosition(IconPoint point);
+
+// Which icon now on the desktop a saved line stands for. A line with a name
+// stands for the icon of that name (the k-th line of a name for the k-th
+// icon of that name, in index order, since names can repeat); a line without
+// one for the icon of the line's index. Lines are given in file order.
+class IconMatcher {
+ public:
+  explicit IconMatcher(const std::vector<DesktopIcon>& current) : current_(current) {}
+  // The index of the icon the next line stands for; nothing when the
+  // desktop has no such icon.
+  std::optional<int> Next(const SavedIcon& line);
+
+ private:
+  const std::vector<DesktopIcon>& current_;
+  int line_ = 0;
+  std::vector<std::pair<std::wstring, int>> seen_;  // name, lines of it so far
+};
 
 // The desktop's list view, in whatever process owns it.
 class DesktopIcons {
@@ -40,11 +82,12 @@ class DesktopIcons {
   // Looks for the list view; false when there is none (another shell,
   // Explorer not running). The other calls act on the one found last.
   virtual bool Find() = 0;
-  // Every item's position, by index; throws Error with the system's message
-  // when the owning process cannot be read.
-  virtual std::vector<IconPoint> Positions() = 0;
-  // An index the list view does not have changes nothing.
-  virtual void Move(int index, IconPoint to) = 0;
+  // Every item's position and name, by index; nothing when the list view did
+  // not answer in time (a hung Explorer). Throws Error with the system's
+  // message when the owning process cannot be read.
+  virtual std::optional<std::vector<DesktopIcon>> Icons() = 0;
+  // False when the list view did not answer in time.
+  virtual bool Move(int index, IconPoint to) = 0;
 };
 
 // The icon positions file.
@@ -65,26 +108,33 @@ class IconPositions {
                 const CodePage& codePage)
       : desktop_(desktop), store_(store), dialogs_(dialogs), messages_(messages), codePage_(codePage) {}
 
-  // "Save desktop icons": the current positions into the file.
-  void SaveIconPositions() { Save(true); }
-  // "Restore desktop  icons": the file's positions onto the desktop. A line
-  // that is no position stops with the conversion error; the icons before
-  // it have moved.
-  void RestoreIconPositions() { Restore(false); }
-  // At every activation: when the positions differ from the file's, ask
-  // whether to restore them; then the file takes the current positions.
+  // "Save desktop icons": the current positions into the file. A desktop
+  // that shows no icons (Explorer starting) or does not answer writes
+  // nothing.
+  void SaveIconPositions();
+  // "Restore desktop  icons": the file's positions onto the icons they
+  // belong to. A line that is no position stops with the conversion error;
+  // the icons before it have moved.
+  void RestoreIconPositions();
+  // At every activation: when an icon stands elsewhere than the file says,
+  // ask whether to put it back; then the file takes the current positions.
+  // A desktop without icons, or one that does not answer, ends the check
+  // quietly and leaves the file as it is.
   void CheckIconPositionsOnActivate();
 
  private:
-  void Save(bool write);
-  void Restore(bool check);
+  // The desktop's icons now; nothing when there is no list view, it shows
+  // no icons or does not answer.
+  std::optional<std::vector<DesktopIcon>> ReadDesktop();
+  // The saved lines; nothing, after saying so, when there are none.
+  std::optional<std::vector<std::wstring>> SavedLines();
+  void Write(const std::vector<DesktopIcon>& icons);
 
   DesktopIcons& desktop_;
   IconPositionsStore& store_;
   Dialogs& dialogs_;
   const MessageTable& messages_;
   const CodePage& codePage_;
-  std::vector<std::wstring> current_;  // the lines of the last reading of the desktop
 };
 
 }  // namespace corvel

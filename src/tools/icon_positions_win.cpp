@@ -10,8 +10,21 @@ namespace corvel {
 namespace {
 
 // The buffer placed in the list view's process and where in it the list
-// view writes a position.
-constexpr std::size_t kBufferSize = 4095, kPointOffset = 52;
+// view writes a position, where the item record asking for a name lies, and
+// the room for the name.
+constexpr std::size_t kBufferSize = 4095, kPointOffset = 52, kItemOffset = 64, kTextOffset = 256;
+constexpr int kTextChars = static_cast<int>((kBufferSize - kTextOffset) / sizeof(wchar_t));
+static_assert(kItemOffset + sizeof(LVITEMW) <= kTextOffset);
+
+// How long the list view may take to answer one message: a hung Explorer
+// ends the reading, and never freezes Corvel.
+constexpr UINT kAnswerMs = 1000;
+
+std::optional<LRESULT> Ask(HWND view, UINT msg, WPARAM wp, LPARAM lp) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(view, msg, wp, lp, SMTO_BLOCK | SMTO_ABORTIFHUNG, kAnswerMs, &result)) return std::nullopt;
+  return static_cast<LRESULT>(result);
+}
 
 bool HasClass(HWND window, const wchar_t* name) {
   wchar_t cls[40] = {};
@@ -48,22 +61,31 @@ bool Win32DesktopIcons::Find() {
   return pid != 0;
 }
 
-std::vector<IconPoint> Win32DesktopIcons::Positions() {
+std::optional<std::vector<DesktopIcon>> Win32DesktopIcons::Icons() {
   const UniqueHandle process = OpenWindowProcess(view_);
   const RemoteBuffer buffer(process.Get(), kBufferSize);
-  const auto count = static_cast<int>(SendMessageW(view_, LVM_GETITEMCOUNT, 0, 0));
-  std::vector<IconPoint> points;
-  for (int i = 0; i < count; ++i) {
+  const std::optional<LRESULT> count = Ask(view_, LVM_GETITEMCOUNT, 0, 0);
+  if (!count) return std::nullopt;
+  std::vector<DesktopIcon> icons;
+  for (int i = 0; i < static_cast<int>(*count); ++i) {
     buffer.WriteValue(kPointOffset, POINT{});
-    SendMessageW(view_, LVM_GETITEMPOSITION, i, reinterpret_cast<LPARAM>(buffer.At(kPointOffset)));
+    if (!Ask(view_, LVM_GETITEMPOSITION, i, reinterpret_cast<LPARAM>(buffer.At(kPointOffset)))) return std::nullopt;
     const auto p = buffer.ReadValue<POINT>(kPointOffset);
-    points.push_back({static_cast<int>(p.x), static_cast<int>(p.y)});
+    LVITEMW item{};
+    item.pszText = static_cast<LPWSTR>(buffer.At(kTextOffset));
+    item.cchTextMax = kTextChars;
+    buffer.WriteValue(kItemOffset, item);
+    buffer.WriteValue(kTextOffset, L'\0');
+    if (!Ask(view_, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(buffer.At(kItemOffset)))) return std::nullopt;
+    // The list view may point the record at text of its own.
+    const auto answered = buffer.ReadValue<LVITEMW>(kItemOffset);
+    icons.push_back({{static_cast<int>(p.x), static_cast<int>(p.y)}, buffer.ReadText(answered.pszText, kTextChars)});
   }
-  return points;
+  return icons;
 }
 
-void Win32DesktopIcons::Move(int index, IconPoint to) {
-  SendMessageW(view_, LVM_SETITEMPOSITION, index, static_cast<LPARAM>(PackIconPosition(to)));
+bool Win32DesktopIcons::Move(int index, IconPoint to) {
+  return Ask(view_, LVM_SETITEMPOSITION, index, static_cast<LPARAM>(PackIconPosition(to))).has_value();
 }
 
 bool Win32IconPositionsFile::Exists() { return FileExists(path_); }

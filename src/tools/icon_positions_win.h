@@ -17,9 +17,10 @@ HWND FindDesktopListView();
 class Win32DesktopIcons : public DesktopIcons {
  public:
   bool Find() override;
-  // The list view writes each position into a buffer placed in its process.
-  std::vector<IconPoint> Positions() override;
-  void Move(int index, IconPoint to) override;
+  // The list view writes each position and name into a buffer placed in
+  // its process. Every message waits a second at most.
+  std::optional<std::vector<DesktopIcon>> Icons() override;
+  bool Move(int index, IconPoint to) override;
 
  private:
   HWND view_ = nullptr;

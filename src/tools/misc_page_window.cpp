@@ -1,7 +1,9 @@
 #include "tools/misc_page_window.h"
 
 #include "base/datetime.h"
+#include "tools/small_tools.h"
 #include "tools/small_tools_window.h"
+#include "win/files.h"
 #include "win/locale.h"
 #include "win/pictures.h"
 
@@ -65,9 +67,9 @@ void MiscPage::Bind() {
   f.StartTimer({kClockTimer, 250});
 }
 
-double MiscPage::NowSerial() {
+ClockMinute MiscPage::NowMinute() {
   const SYSTEMTIME t = clock_.LocalTime();
-  return EncodeDate(t.wYear, t.wMonth, t.wDay) + EncodeTime(t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
+  return {static_cast<long long>(EncodeDate(t.wYear, t.wMonth, t.wDay)), t.wHour * 60 + t.wMinute};
 }
 
 void MiscPage::ClockTick() {
@@ -78,7 +80,7 @@ void MiscPage::ClockTick() {
     shownTime_ = face;
     form().SetCtlText(L"JvClock2", face);
   }
-  if (alarm_.Check(NowSerial())) JvClock2Alarm();
+  if (alarm_.Check(NowMinute())) JvClock2Alarm();
 }
 
 // ---- alarm ----
@@ -96,7 +98,7 @@ void MiscPage::ButtonClock2Click() {
   SYSTEMTIME at{};
   if (!alarmForm_ || !alarmForm_->Ask(at)) return;
   // Hour and minute only: the alarm rings at the start of that minute.
-  alarm_.Set(at.wHour, at.wMinute, NowSerial());
+  alarm_.Set(at.wHour, at.wMinute, NowMinute());
   form().SetCtlText(L"ButtonClock2", L"Alarm off");
   form().SetCtlPicture(L"ButtonClock2", Picture::AlarmOff);
   form().SetCtlColours(L"JvClock2", kMaroonText, kWhite);
@@ -139,13 +141,7 @@ void MiscPage::StopwatchRun() {
   form().StartTimer({kStopwatchTimer, 10});
 }
 
-void MiscPage::StopwatchTick() {
-  if (!stopwatch_.Running()) {  // the page entry ended the run
-    form().StopTimer(kStopwatchTimer);
-    return;
-  }
-  ShowStopwatch(stopwatch_.Elapsed(clock_.TickMs()));
-}
+void MiscPage::StopwatchTick() { ShowStopwatch(stopwatch_.Elapsed(clock_.TickMs())); }
 
 void MiscPage::StopwatchStop() {
   form().StopTimer(kStopwatchTimer);
@@ -159,22 +155,19 @@ void MiscPage::ButtonWatch2Click() {
   ShowStopwatch(0);
 }
 
-void MiscPage::ResetStopwatchState() {
-  stopwatch_.ResetState();
-  form().StopTimer(kStopwatchTimer);
-}
-
-void MiscPage::MiscPageEntry() {
-  ResetStopwatchState();
-  form().SetCtlText(L"ButtonHour", twelveHour_ ? L"24 h" : L"12 h");
-}
+// A measurement goes on while the user looks at other pages: only Reset
+// zeroes the stopwatch.
+void MiscPage::MiscPageEntry() { form().SetCtlText(L"ButtonHour", twelveHour_ ? L"24 h" : L"12 h"); }
 
 // ---- program starter ----
 
 void MiscPage::SpeedButton49Click() {
   if (!appForm_ || !appForm_->Ask() || appForm_->appFile.empty()) return;
-  if (!ops_.RunElevated(appForm_->appFile, appForm_->appParams))
-    dialogs().MessageDlg(messages_[Msg::StartFailed] + appForm_->appFile, DlgType::Error, kBtnOk);
+  const std::wstring& file = appForm_->appFile;
+  const bool started = StarterTarget(file, DirectoryExists(file), FileExists(file)) == StartAs::Program
+                           ? ops_.RunElevated(file, appForm_->appParams)
+                           : ops_.ShellOpen(file, appForm_->appParams);
+  if (!started) dialogs().MessageDlg(messages_[Msg::StartFailed] + file, DlgType::Error, kBtnOk);
 }
 
 }  // namespace corvel

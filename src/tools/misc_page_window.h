@@ -39,10 +39,9 @@ class MiscPage : public TabPage {
   void Bind() override;
   void SetWindows(TFormAlarm* alarm, TFormApp* app) { alarmForm_ = alarm, appForm_ = app; }
 
-  // Entering the page: the stopwatch's state zeroed (display and captions
-  // kept) and the hour button's caption from the clock's mode.
+  // Entering the page: the hour button's caption from the clock's mode. A
+  // running stopwatch goes on.
   void MiscPageEntry();
-  void ResetStopwatchState();
 
   void ButtonClock2Click();
   void ButtonHourClick();
@@ -60,7 +59,7 @@ class MiscPage : public TabPage {
   void StopwatchRun();
   void StopwatchStop();
   void ShowStopwatch(std::uint64_t ms);
-  double NowSerial();
+  ClockMinute NowMinute();
 
   ShellOps& ops_;
   const MessageTable& messages_;

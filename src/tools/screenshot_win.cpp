@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "win/clipboard.h"
 #include "win/files.h"
+#include "win/folders.h"
 #include "win/registry.h"
 #include "win/system_message.h"
 
@@ -11,14 +12,6 @@ namespace corvel {
 namespace {
 
 [[noreturn]] void RaiseLastError() { throw Error(SystemMessage(GetLastError())); }
-
-std::wstring Environment(const wchar_t* name) {
-  const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
-  if (size == 0) return {};
-  std::wstring value(size, L'\0');
-  value.resize(GetEnvironmentVariableW(name, value.data(), size));
-  return value;
-}
 
 }  // namespace
 
@@ -35,16 +28,7 @@ PaintPrograms PaintProgramPaths() {
           std::wstring(windows, length < MAX_PATH ? length : 0) + L"\\system32\\mspaint.exe"};
 }
 
-std::wstring ScreenshotFolder() {
-  for (const wchar_t* name : {L"TMP", L"TEMP"}) {
-    std::wstring folder = Environment(name);
-    if (!folder.empty()) return folder;
-  }
-  const DWORD size = GetCurrentDirectoryW(0, nullptr);
-  std::wstring folder(size, L'\0');
-  folder.resize(GetCurrentDirectoryW(size, folder.data()));
-  return folder;
-}
+std::wstring ScreenshotFolder() { return PicturesFolder(); }
 
 UniqueBitmap CaptureScreenRect(int left, int top, int height, int width) {
   const WindowDc screen(GetDesktopWindow());

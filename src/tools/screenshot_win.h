@@ -25,7 +25,8 @@ struct PaintPrograms {
 };
 PaintPrograms PaintProgramPaths();
 
-// Where the save dialog starts: TMP, else TEMP, else the current folder.
+// Where the save dialog starts: the user's Pictures folder, which no
+// cleaning run empties (the temporary folder would lose the picture).
 std::wstring ScreenshotFolder();
 
 // A new bitmap of width x height holding that part of the screen from (left,

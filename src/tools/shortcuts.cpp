@@ -83,9 +83,4 @@ const FolderRow kFolderRows[kFolderRowCount] = {
     {L"Label32", L"Temp:", L"LabelTemp", FolderSource::Temp, 0},
 };
 
-std::wstring TempFolderShown(const std::optional<std::wstring>& tmp, const std::optional<std::wstring>& temp,
-                             const std::wstring& currentFolder) {
-  return tmp && temp ? *temp : currentFolder;
-}
-
 }  // namespace corvel

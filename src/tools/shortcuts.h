@@ -1,7 +1,6 @@
 // The Control page's system shortcuts: what each of its launchers starts,
 // as one table, and the Folders page's rows. Portable.
 #pragma once
-#include <optional>
 #include <string>
 
 #include "base/dialogs.h"
@@ -49,9 +48,5 @@ struct FolderRow {
 };
 inline constexpr int kFolderRowCount = 12;
 extern const FolderRow kFolderRows[kFolderRowCount];
-
-// The Temp row: TEMP when both TMP and TEMP are set, else the current folder.
-std::wstring TempFolderShown(const std::optional<std::wstring>& tmp, const std::optional<std::wstring>& temp,
-                             const std::wstring& currentFolder);
 
 }  // namespace corvel

@@ -1,13 +1,12 @@
 #include "tools/small_tools.h"
 
 #include "base/path.h"
+#include "base/text.h"
 #include "base/web_links.h"
 
 namespace corvel {
 
-const wchar_t* UserStatus(const std::wstring& account, const std::wstring& currentUser) {
-  return account.find(currentUser) != std::wstring::npos ? L"Logged in" : L"Logged off";
-}
+const wchar_t* UserStatus(bool currentUser) { return currentUser ? L"Logged in" : L"Logged off"; }
 
 const wchar_t* PrivilegeName(unsigned long level) {
   switch (level) {
@@ -16,6 +15,15 @@ const wchar_t* PrivilegeName(unsigned long level) {
     case 2: return L"Admin";
     default: return L"Unknown";
   }
+}
+
+StartAs StarterTarget(const std::wstring& file, bool isFolder, bool isFile) {
+  if (isFolder) return StartAs::Document;
+  const std::wstring extension = ExtensionPart(file);
+  if (extension.empty()) return isFile ? StartAs::Document : StartAs::Program;
+  for (const wchar_t* program : {L".exe", L".com", L".bat", L".cmd"})
+    if (SameTextAscii(extension, program)) return StartAs::Program;
+  return StartAs::Document;
 }
 
 std::wstring DosParameters(const std::wstring& params) { return L"/K " + params; }
@@ -42,11 +50,12 @@ std::vector<UserAccount> ListAccounts(AccountPager& pager) {
   return accounts;
 }
 
-std::vector<UserListRow> UserListRows(const std::vector<UserAccount>& accounts, const std::wstring& currentUser) {
+std::vector<UserListRow> UserListRows(const std::vector<UserAccount>& accounts, const std::wstring& currentUser,
+                                      const SameAccountName& same) {
   std::vector<UserListRow> rows;
   rows.reserve(accounts.size());
   for (const UserAccount& a : accounts)
-    rows.push_back({a.name, UserStatus(a.name, currentUser), PrivilegeName(a.privilege), a.comment});
+    rows.push_back({a.name, UserStatus(same(a.name, currentUser)), PrivilegeName(a.privilege), a.comment});
   return rows;
 }
 

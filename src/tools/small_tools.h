@@ -2,14 +2,18 @@
 // texts, the command prompt's parameters and where Windows Update is.
 // Portable.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace corvel {
 
-// "Logged in" when the current user's name occurs in the account name
-// (letter case as written), else "Logged off".
-const wchar_t* UserStatus(const std::wstring& account, const std::wstring& currentUser);
+// Whether two account names are the same, as the system compares them:
+// whole names, letter case ignored.
+using SameAccountName = std::function<bool(const std::wstring&, const std::wstring&)>;
+
+// "Logged in" for the current user's own account, else "Logged off".
+const wchar_t* UserStatus(bool currentUser);
 // 0 "Guest", 1 "User", 2 "Admin", any other "Unknown".
 const wchar_t* PrivilegeName(unsigned long level);
 
@@ -41,7 +45,16 @@ struct UserListRow {
   std::wstring name, status, privilege, comment;
   bool operator==(const UserListRow&) const = default;
 };
-std::vector<UserListRow> UserListRows(const std::vector<UserAccount>& accounts, const std::wstring& currentUser);
+std::vector<UserListRow> UserListRows(const std::vector<UserAccount>& accounts, const std::wstring& currentUser,
+                                      const SameAccountName& same);
+
+// How the program starter opens what it was given: a program through the
+// elevation prompt, a document or a folder with the plain "open" verb (the
+// shell offers them no other). A program has the extension of one (.exe,
+// .com, .bat, .cmd), or no extension and names no existing file or folder
+// ("explorer", which the shell looks for).
+enum class StartAs { Program, Document };
+StartAs StarterTarget(const std::wstring& file, bool isFolder, bool isFile);
 
 // cmd.exe's parameters: "/K " and the user's.
 std::wstring DosParameters(const std::wstring& params);

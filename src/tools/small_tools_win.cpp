@@ -1,6 +1,7 @@
 #include "tools/small_tools_win.h"
 
 #include <lm.h>
+#include <shellapi.h>
 #include <mmsystem.h>
 
 #include "base/errors.h"
@@ -67,6 +68,11 @@ std::wstring CurrentUserName() {
   return std::wstring(name, size > 0 ? size - 1 : 0);  // without the terminating NUL
 }
 
+bool SameAccountNameOnSystem(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
 std::wstring KeyboardLayoutName() {
   wchar_t name[KL_NAMELENGTH] = L"";
   GetKeyboardLayoutNameW(name);
@@ -88,14 +94,20 @@ bool Win32SystemActions::ShutdownWindows(unsigned flags) {
   return ExitWindowsEx(flags, 0) != FALSE;
 }
 
-void Win32SystemActions::EmptyRecycleBin(HWND owner) {
+std::optional<std::wstring> Win32SystemActions::EmptyRecycleBin(HWND owner) {
   const UniqueModule shell32(LoadLibraryW(L"Shell32.dll"));
   if (!shell32) RaiseLastError();
   using Empty = HRESULT(WINAPI*)(HWND, LPCSTR, DWORD);
   const auto empty = reinterpret_cast<Empty>(reinterpret_cast<void*>(GetProcAddress(shell32.get(), "SHEmptyRecycleBinA")));
   if (!empty) RaiseLastError();
-  // All drives, no confirmation, no progress; an empty bin is no failure.
-  empty(owner, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI);
+  // All drives, no confirmation, no progress.
+  const HRESULT result = empty(owner, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI);
+  if (SUCCEEDED(result)) return std::nullopt;
+  // The shell also reports a bin that was empty already as a failure:
+  // what counts is whether anything is left.
+  SHQUERYRBINFO left{sizeof left};
+  if (SUCCEEDED(SHQueryRecycleBinW(nullptr, &left)) && left.i64NumItems == 0) return std::nullopt;
+  return SystemMessage(static_cast<DWORD>(result));
 }
 
 void Win32SystemActions::PlayAlarm() {

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "tools/small_tools.h"
@@ -24,6 +25,10 @@ class Win32AccountPager : public AccountPager {
 // message when it fails.
 std::wstring CurrentUserName();
 
+// Account names compared as the system does: whole names, letter case
+// ignored (CompareStringOrdinal), so "Tom" is neither "Tommy" nor "Atom".
+bool SameAccountNameOnSystem(const std::wstring& a, const std::wstring& b);
+
 // The keyboard layout's eight hex digits ("00000407").
 std::wstring KeyboardLayoutName();
 
@@ -34,9 +39,11 @@ class SystemActions {
   virtual ~SystemActions() = default;
   // ExitWindowsEx(flags) with the shutdown privilege enabled; true on success.
   virtual bool ShutdownWindows(unsigned flags) = 0;
-  // Every drive's recycle bin, without a question or progress; throws Error
-  // when the shell's function cannot be found.
-  virtual void EmptyRecycleBin(HWND owner) = 0;
+  // Empties every drive's recycle bin, without the shell's question or
+  // progress. Nothing when the bins are empty afterwards (also when they
+  // were already), else the system's text; throws Error when the shell's
+  // function cannot be found.
+  virtual std::optional<std::wstring> EmptyRecycleBin(HWND owner) = 0;
   // The program's alarm wave, looped and asynchronously, until StopSound.
   virtual void PlayAlarm() = 0;
   virtual void StopSound() = 0;
@@ -45,7 +52,7 @@ class SystemActions {
 class Win32SystemActions : public SystemActions {
  public:
   bool ShutdownWindows(unsigned flags) override;
-  void EmptyRecycleBin(HWND owner) override;
+  std::optional<std::wstring> EmptyRecycleBin(HWND owner) override;
   void PlayAlarm() override;
   void StopSound() override;
 };

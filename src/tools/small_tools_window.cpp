@@ -116,7 +116,7 @@ void TFormUListe::Button1Click() {
   const std::wstring user = CurrentUserName();
   ListView list(Ctl(L"ListBox1"));
   list.Clear();
-  for (const UserListRow& row : UserListRows(ListAccounts(accounts_), user))
+  for (const UserListRow& row : UserListRows(ListAccounts(accounts_), user, SameAccountNameOnSystem))
     list.AddRow({L"", row.name, row.status, row.privilege, row.comment});
 }
 

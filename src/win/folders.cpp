@@ -39,4 +39,24 @@ std::wstring SystemFolder() {
   return WithoutTrailingBackslash(folder);
 }
 
+std::optional<std::wstring> EnvironmentVariable(const wchar_t* name) {
+  const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return std::nullopt;
+  std::wstring value(size, L'\0');
+  const DWORD n = GetEnvironmentVariableW(name, value.data(), size);
+  if (n == 0 || n >= size) return std::nullopt;
+  value.resize(n);
+  return value;
+}
+
+std::wstring TempFolder() {
+  for (const wchar_t* name : {L"TEMP", L"TMP"})
+    if (std::optional<std::wstring> folder = EnvironmentVariable(name)) return *folder;
+  wchar_t folder[MAX_PATH + 1] = L"";
+  const DWORD n = GetTempPathW(MAX_PATH + 1, folder);
+  return n && n <= MAX_PATH ? folder : L"";
+}
+
+std::wstring PicturesFolder() { return SpecialFolder(CSIDL_MYPICTURES); }
+
 }  // namespace corvel

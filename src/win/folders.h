@@ -1,5 +1,6 @@
 // The folders the program works with, each asked of the system in one place.
 #pragma once
+#include <optional>
 #include <string>
 
 namespace corvel {
@@ -16,5 +17,13 @@ std::wstring SpecialFolder(int csidl);
 std::wstring DataFolder();
 // The system folder ("C:\Windows\system32"), without a trailing backslash.
 std::wstring SystemFolder();
+// An environment variable's value; nothing when it is unset or empty.
+std::optional<std::wstring> EnvironmentVariable(const wchar_t* name);
+// The user's temporary folder as the system gives it: TEMP, else TMP, else
+// the system's temporary folder (GetTempPathW). Never the current folder
+// the program happens to have.
+std::wstring TempFolder();
+// The user's Pictures folder; empty when the system has none.
+std::wstring PicturesFolder();
 
 }  // namespace corvel

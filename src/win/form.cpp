@@ -528,7 +528,10 @@ int Form::ShowModal() {
   // The owner is enabled before this window hides, so activation goes back to it.
   if (owner) EnableWindow(owner, TRUE);
   ShowWindow(hwnd(), SW_HIDE);
-  if (owner) SetActiveWindow(owner);
+  if (owner) {
+    SetActiveWindow(owner);
+    if (auto* form = dynamic_cast<Form*>(Window::FromHwnd(owner))) form->Guarded([form] { form->OwnedModalEnded(); });
+  }
   return modalResult_;
 }
 

@@ -203,6 +203,10 @@ class Form : public Window {
   virtual void FormShow() {}
   // WM_CLOSE: tool forms hide (and end a modal showing); the main form overrides.
   virtual void FormCloseRequested() { EndModal(IDCANCEL); }
+  // A modal showing of a window this form owns has ended and handed the
+  // activation back (inside the handler guard). However the system reports
+  // that activation, this is the one sign that the user came back.
+  virtual void OwnedModalEnded() {}
   // WM_NOTIFY that no OnNotify binding took.
   virtual void Notify(const NMHDR& /*header*/) {}
   Controls& controls() { return controls_; }

@@ -13,6 +13,7 @@ namespace corvel {
 struct ShellCall {
   std::wstring verb, file, parameters;
   int show = 0;
+  std::wstring folder;  // the working folder; empty: Corvel's current one
   bool operator==(const ShellCall&) const = default;
 };
 
@@ -23,8 +24,8 @@ class RecordingShell : public Shell {
   std::uintptr_t fallback = 42;
 
   std::uintptr_t Execute(const std::wstring& verb, const std::wstring& file,
-                         const std::wstring& parameters, int show) override {
-    calls.push_back({verb, file, parameters, show});
+                         const std::wstring& parameters, int show, const std::wstring& folder) override {
+    calls.push_back({verb, file, parameters, show, folder});
     if (results.empty()) return fallback;
     const std::uintptr_t r = results.front();
     results.pop_front();

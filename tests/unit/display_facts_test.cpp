@@ -135,7 +135,6 @@ TEST(ResolutionCheck, QuestionsAndAnswers) {
       answers.pop_front();
       return yes;
     });
-    EXPECT_FALSE(r.failure) << c.name;
     EXPECT_EQ(put, c.asked) << c.name;
     EXPECT_EQ(r.asked, c.asked) << c.name;
     EXPECT_EQ(r.setTo, c.setTo) << c.name;
@@ -145,27 +144,48 @@ TEST(ResolutionCheck, QuestionsAndAnswers) {
   }
 }
 
-TEST(ResolutionCheck, TextThatIsNoNumberEndsTheCheck) {
-  struct Bad {
+// A default that is no number is no default: the edit takes the screen's
+// figure, as an empty one does, and nothing is asked of it.
+TEST(ResolutionCheck, TextThatIsNoNumberIsNoDefault) {
+  struct Case {
     const wchar_t* width;
     const wchar_t* height;
-    const wchar_t* error;
+    int questions;
     const wchar_t* widthAfter;
+    const wchar_t* heightAfter;
   };
-  const Bad cases[] = {
-      {L"1024x", L"768", L"''1024x'' ist kein gültiger Integer-Wert", L"1024x"},
-      // The width edit was already given the screen's width when the height fails.
-      {L"", L"high", L"''high'' ist kein gültiger Integer-Wert", L"1280"},
+  const Case cases[] = {
+      {L"1024x", L"1024", 0, L"1280", L"1024"},
+      {L"", L"high", 0, L"1280", L"1024"},
+      {L"abc", L"abc", 0, L"1280", L"1024"},
+      {L"$500", L"768", 1, L"1280", L"768"},  // the height still differs: asked, and Yes restores nothing
+      {L"-800", L"1024", 0, L"1280", L"1024"},
   };
-  for (const Bad& c : cases) {
+  for (const Case& c : cases) {
     int questions = 0;
     const ResolutionCheck r = CheckResolution(c.width, c.height, {1280, 1024}, [&](Msg) { return ++questions, true; });
-    ASSERT_TRUE(r.failure);
-    EXPECT_EQ(*r.failure, c.error);
-    EXPECT_EQ(questions, 0);
-    EXPECT_FALSE(r.setTo);
-    EXPECT_EQ(r.editWidth, c.widthAfter);
+    EXPECT_EQ(questions, c.questions) << Narrow(c.width);
+    EXPECT_FALSE(r.setTo) << Narrow(c.width);
+    EXPECT_EQ(r.editWidth, c.widthAfter) << Narrow(c.width);
+    EXPECT_EQ(r.editHeight, c.heightAfter) << Narrow(c.width);
   }
+}
+
+TEST(ResolutionCheck, DefaultSizeFigures) {
+  struct Case { const wchar_t* text; std::optional<int> figure; };
+  const Case cases[] = {
+      {L"1024", 1024}, {L" 768 ", 768}, {L"0", 0}, {L"", std::nullopt}, {L"  ", std::nullopt},
+      {L"12ab", std::nullopt}, {L"-800", std::nullopt}, {L"$400", std::nullopt}, {L"10 24", std::nullopt},
+      {L"99999999999", std::nullopt}, {L"1,024", std::nullopt}, {L"\uFF11", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DefaultSizeFigure(c.text), c.figure) << Narrow(c.text);
+    EXPECT_EQ(IsDefaultSizeText(c.text), c.figure.has_value() || Trim(c.text).empty()) << Narrow(c.text);
+  }
+  EXPECT_EQ(DefaultSizeRefused(Language::kEnglish, L"Default Width", L"abc"),
+            L"Default Width: \"abc\" is not a whole number of pixels.");
+  EXPECT_EQ(DefaultSizeRefused(Language::kGerman, L"Default Height", L"7x"),
+            L"Default Height: \"7x\" ist keine ganze Zahl von Pixeln.");
 }
 
 }  // namespace

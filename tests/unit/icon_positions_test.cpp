@@ -75,6 +75,43 @@ TEST(IconPositionsFile, ALineThatIsNoPairGivesTheConversionError) {
   }
 }
 
+TEST(IconPositionsFile, LinesNameTheirIconInTheThirdField) {
+  const Latin1CodePage ansi;
+  struct Case { DesktopIcon icon; const wchar_t* line; };
+  const Case cases[] = {
+      {{{16, 16}, L"Recycle Bin"}, L"16;16;Recycle Bin"},
+      {{{-20, 0}, L"notes; old"}, L"-20;0;notes; old"},     // a ";" in the name stays: the rest of the line
+      {{{1, 2}, L"M\u00fcll"}, L"1;2;M\u00fcll"},            // the code page carries it
+      {{{1, 2}, L"\u4e2d\u6587"}, L"1;2;%4E2D%6587"},        // it does not: escaped
+      {{{1, 2}, L"100% done"}, L"1;2;100%0025 done"},        // and so is "%" itself
+      {{{1, 2}, L""}, L"1;2;"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IconLine(c.icon, ansi), c.line) << Narrow(c.icon.name);
+    // Read back the same; a reader of the older format takes x and y alone.
+    const SavedIcon back = ParseSavedIcon(IconLine(c.icon, ansi));
+    EXPECT_EQ(back.point, c.icon.point);
+    EXPECT_EQ(back.name, c.icon.name.empty() ? std::nullopt : std::optional<std::wstring>(c.icon.name));
+    EXPECT_EQ(ParseIconLine(c.line), c.icon.point);
+  }
+  // The file stays ANSI: a reader of the older format finds its digits first.
+  const std::string bytes = IconPositionsBytes({IconLine({{1, 2}, L"\u4e2d"}, ansi)}, ansi);
+  EXPECT_EQ(bytes, "1;2;%4E2D\r\n");
+}
+
+TEST(IconPositionsFile, ANameIsTheTextAfterTheSecondSemicolon) {
+  struct Case { const wchar_t* line; std::optional<std::wstring> name; };
+  const Case cases[] = {
+      {L"10;20", std::nullopt},
+      {L"10;20;", std::nullopt},
+      {L"10;20;Computer", L"Computer"},
+      {L"10;20;;;", L";;"},
+      {L"10;20;50%", L"50%"},           // a "%" without four hex digits stays
+      {L"10;20;%00e4%ZZZZ", L"\u00e4%ZZZZ"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseSavedIcon(c.line).name, c.name) << Narrow(c.line);
+}
+
 TEST(IconPositionsFile, PositionsArePackedInSixteenBitsEach) {
   EXPECT_EQ(PackIconPosition({10, 20}), 0x0014000Au);
   EXPECT_EQ(PackIconPosition({-1, 2}), 0x0002FFFFu);
@@ -82,17 +119,53 @@ TEST(IconPositionsFile, PositionsArePackedInSixteenBitsEach) {
   EXPECT_EQ(PackIconPosition({0x12345, 0}), 0x00002345u);
 }
 
-// A desktop list view with a number of icons; moves to indexes it does not
-// have change nothing, as with the real list view.
+// A line with a name stands for the icon of that name, wherever the list
+// puts it now; repeated names pair up in order; a line without a name keeps
+// the index rule.
+TEST(IconMatcher, ByNameThenByIndex) {
+  const std::vector<DesktopIcon> now = {
+      {{0, 0}, L"new"}, {{0, 0}, L"a"}, {{0, 0}, L"notes"}, {{0, 0}, L"b"}, {{0, 0}, L"notes"}};
+  struct Case { std::vector<SavedIcon> lines; std::vector<std::optional<int>> found; };
+  auto named = [](const wchar_t* name) { return SavedIcon{{}, name}; };
+  const SavedIcon unnamed{};
+  const Case cases[] = {
+      {{named(L"a"), named(L"b")}, {1, 3}},
+      {{named(L"b"), named(L"gone"), named(L"a")}, {3, std::nullopt, 1}},
+      {{named(L"notes"), named(L"notes"), named(L"notes")}, {2, 4, std::nullopt}},
+      {{unnamed, unnamed, unnamed, unnamed, unnamed, unnamed}, {0, 1, 2, 3, 4, std::nullopt}},
+      {{named(L"A"), named(L"new")}, {std::nullopt, 0}},  // names as the list view shows them, case and all
+  };
+  for (const Case& c : cases) {
+    IconMatcher match(now);
+    std::vector<std::optional<int>> found;
+    for (const SavedIcon& line : c.lines) found.push_back(match.Next(line));
+    EXPECT_EQ(found, c.found);
+  }
+}
+
+// A desktop list view with named icons; moves to indexes it does not have
+// change nothing, as with the real list view. It can show no icons (Explorer
+// starting) or stop answering (a hung Explorer).
 struct FakeDesktop : DesktopIcons {
   bool present = true;
-  std::vector<IconPoint> icons;
+  bool answers = true;
+  std::vector<DesktopIcon> icons;
   int moves = 0;
   bool Find() override { return present; }
-  std::vector<IconPoint> Positions() override { return icons; }
-  void Move(int index, IconPoint to) override {
+  std::optional<std::vector<DesktopIcon>> Icons() override {
+    if (!answers) return std::nullopt;
+    return icons;
+  }
+  bool Move(int index, IconPoint to) override {
+    if (!answers) return false;
     ++moves;
-    if (index >= 0 && index < static_cast<int>(icons.size())) icons[index] = to;
+    if (index >= 0 && index < static_cast<int>(icons.size())) icons[index].point = to;
+    return true;
+  }
+  std::vector<IconPoint> Points() const {
+    std::vector<IconPoint> points;
+    for (const DesktopIcon& icon : icons) points.push_back(icon.point);
+    return points;
   }
 };
 
@@ -121,6 +194,7 @@ class IconPositionsFlow : public ::testing::Test {
     }
     return texts;
   }
+  void Desktop(std::vector<DesktopIcon> icons) { desktop.icons = std::move(icons); }
 
   FakeDesktop desktop;
   FakeStore store;
@@ -132,7 +206,25 @@ class IconPositionsFlow : public ::testing::Test {
   const std::wstring kChanged = L"Icon positions have changed. Restore now?";
 };
 
-TEST_F(IconPositionsFlow, RestoreAppliesLineNToIconNWhateverTheCounts) {
+TEST_F(IconPositionsFlow, SaveWritesEveryIconWithItsName) {
+  Desktop({{{10, 20}, L"Computer"}, {{-30, 40}, L"Recycle Bin"}});
+  positions.SaveIconPositions();
+  EXPECT_EQ(store.file, "10;20;Computer\r\n-30;40;Recycle Bin\r\n");
+  EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(IconPositionsFlow, RestorePutsEachNamedIconBackWhereverTheListHasItNow) {
+  // An icon added in front shifts every index; the names still find theirs.
+  Desktop({{{5, 5}, L"new"}, {{1, 1}, L"a"}, {{2, 2}, L"b"}});
+  store.file = "10;10;a\r\n20;20;b\r\n30;30;gone\r\n";
+  positions.RestoreIconPositions();
+  EXPECT_EQ(desktop.Points(), (std::vector<IconPoint>{{5, 5}, {10, 10}, {20, 20}}));
+  EXPECT_EQ(desktop.moves, 2) << "a line whose icon is gone moves nothing";
+  EXPECT_TRUE(dialogs.calls.empty());
+  EXPECT_EQ(store.writes, 0);
+}
+
+TEST_F(IconPositionsFlow, AnOlderFileWithoutNamesKeepsTheIndexRule) {
   struct Case {
     const char* file;
     std::vector<IconPoint> before, after;
@@ -140,36 +232,36 @@ TEST_F(IconPositionsFlow, RestoreAppliesLineNToIconNWhateverTheCounts) {
   };
   const Case cases[] = {
       {"5;6\r\n7;8\r\n", {{1, 1}, {2, 2}}, {{5, 6}, {7, 8}}, 2},
-      {"5;6\r\n", {{1, 1}, {2, 2}, {3, 3}}, {{5, 6}, {2, 2}, {3, 3}}, 1},        // fewer lines: the rest stay
-      {"5;6\r\n7;8\r\n9;9\r\n", {{1, 1}}, {{5, 6}}, 3},                          // more lines: nothing for them
-      {"-5;6;Computer\r\n7;-8;x;y\r\n", {{1, 1}, {2, 2}}, {{-5, 6}, {7, -8}}, 2},  // third fields ignored
+      {"5;6\r\n", {{1, 1}, {2, 2}, {3, 3}}, {{5, 6}, {2, 2}, {3, 3}}, 1},  // fewer lines: the rest stay
+      {"5;6\r\n7;8\r\n9;9\r\n", {{1, 1}}, {{5, 6}}, 1},                    // more lines: nothing for them
+      {"-5;6\r\n7;-8;x\r\n", {{1, 1}, {2, 2}}, {{-5, 6}, {2, 2}}, 1},     // "x" names no icon here
   };
   for (const Case& c : cases) {
-    desktop.icons = c.before;
+    desktop.icons.clear();
+    for (const IconPoint& p : c.before) desktop.icons.push_back({p, L"icon"});
     desktop.moves = 0;
     store.file = c.file;
     positions.RestoreIconPositions();
-    EXPECT_EQ(desktop.icons, c.after) << c.file;
+    EXPECT_EQ(desktop.Points(), c.after) << c.file;
     EXPECT_EQ(desktop.moves, c.moves) << c.file;
   }
   EXPECT_TRUE(dialogs.calls.empty());
-  EXPECT_EQ(store.writes, 0);
 }
 
 TEST_F(IconPositionsFlow, ABadLineStopsTheRestoreAfterMovingTheIconsBeforeIt) {
-  desktop.icons = {{1, 1}, {2, 2}, {3, 3}};
-  store.file = "5;6\r\nseven;8\r\n9;9\r\n";
+  Desktop({{{1, 1}, L"a"}, {{2, 2}, L"b"}, {{3, 3}, L"c"}});
+  store.file = "5;6;a\r\nseven;8;b\r\n9;9;c\r\n";
   try {
     positions.RestoreIconPositions();
     ADD_FAILURE() << "no conversion error";
   } catch (const ConvertError& e) {
     EXPECT_EQ(e.text(), L"''seven'' ist kein g\u00fcltiger Integer-Wert");
   }
-  EXPECT_EQ(desktop.icons, (std::vector<IconPoint>{{5, 6}, {2, 2}, {3, 3}}));
+  EXPECT_EQ(desktop.Points(), (std::vector<IconPoint>{{5, 6}, {2, 2}, {3, 3}}));
 }
 
 TEST_F(IconPositionsFlow, RestoreWithoutAUsableFileSaysSoAndMovesNothing) {
-  desktop.icons = {{1, 1}};
+  Desktop({{{1, 1}, L"a"}});
   for (std::optional<std::string> file : {std::optional<std::string>{}, std::optional<std::string>{""}}) {
     dialogs.calls.clear();
     store.file = file;
@@ -188,7 +280,7 @@ TEST_F(IconPositionsFlow, WithoutADesktopListViewNothingHappensAndNothingIsSaid)
   positions.SaveIconPositions();
   positions.RestoreIconPositions();
   positions.CheckIconPositionsOnActivate();
-  store.file = "1;1\r\n";
+  store.file = "1;1;a\r\n";
   positions.CheckIconPositionsOnActivate();
   positions.RestoreIconPositions();
   EXPECT_TRUE(dialogs.calls.empty());
@@ -197,53 +289,112 @@ TEST_F(IconPositionsFlow, WithoutADesktopListViewNothingHappensAndNothingIsSaid)
 }
 
 TEST_F(IconPositionsFlow, ActivationChecks) {
-  desktop.icons = {{10, 20}, {-30, 40}};
+  Desktop({{{10, 20}, L"a"}, {{-30, 40}, L"b"}});
   positions.CheckIconPositionsOnActivate();
-  EXPECT_EQ(store.file, "10;20\r\n-30;40\r\n") << "the first activation saves";
+  EXPECT_EQ(store.file, "10;20;a\r\n-30;40;b\r\n") << "the first activation saves";
   EXPECT_TRUE(dialogs.calls.empty());
 
   positions.CheckIconPositionsOnActivate();
   EXPECT_TRUE(dialogs.calls.empty()) << "unchanged icons ask nothing";
   EXPECT_EQ(store.writes, 2);
 
-  desktop.icons[1] = {50, 60};
+  desktop.icons[1].point = {50, 60};
   dialogs.AnswerBox(mb::kIdYes);
   positions.CheckIconPositionsOnActivate();
   EXPECT_EQ(Questions(), std::vector<std::wstring>{kChanged});
-  EXPECT_EQ(desktop.icons[1], (IconPoint{-30, 40})) << "Yes moves them back";
-  EXPECT_EQ(store.file, "10;20\r\n-30;40\r\n");
+  EXPECT_EQ(desktop.icons[1].point, (IconPoint{-30, 40})) << "Yes moves them back";
+  EXPECT_EQ(desktop.moves, 1) << "only the icon that stands elsewhere";
+  EXPECT_EQ(store.file, "10;20;a\r\n-30;40;b\r\n");
 
   dialogs.calls.clear();
-  desktop.icons[0] = {11, 21};
+  desktop.icons[0].point = {11, 21};
   dialogs.AnswerBox(mb::kIdNo);
   positions.CheckIconPositionsOnActivate();
   EXPECT_EQ(Questions(), std::vector<std::wstring>{kChanged});
-  EXPECT_EQ(desktop.icons[0], (IconPoint{11, 21})) << "No keeps them";
-  EXPECT_EQ(store.file, "11;21\r\n-30;40\r\n") << "and the file takes the new positions";
+  EXPECT_EQ(desktop.icons[0].point, (IconPoint{11, 21})) << "No keeps them";
+  EXPECT_EQ(store.file, "11;21;a\r\n-30;40;b\r\n") << "and the file takes the new positions";
 }
 
-TEST_F(IconPositionsFlow, TheComparisonIsOfTheWholeTextsIgnoringCaseAndLineEnds) {
-  desktop.icons = {{1, 2}, {3, 4}};
-  for (const char* same : {"1;2\r\n3;4\r\n", "1;2\n3;4", "1;2\r3;4\r\n"}) {
-    store.file = same;
+// Icons added or removed shift the indexes; as long as every saved icon
+// stands where it stood, nothing is asked.
+TEST_F(IconPositionsFlow, AddingOrRemovingAnIconAsksNothing) {
+  Desktop({{{10, 10}, L"a"}, {{20, 20}, L"b"}, {{30, 30}, L"c"}});
+  positions.CheckIconPositionsOnActivate();
+  desktop.icons.insert(desktop.icons.begin(), {{40, 40}, L"new"});
+  positions.CheckIconPositionsOnActivate();
+  EXPECT_TRUE(dialogs.calls.empty()) << "one added";
+  EXPECT_EQ(store.file, "40;40;new\r\n10;10;a\r\n20;20;b\r\n30;30;c\r\n");
+  desktop.icons.erase(desktop.icons.begin() + 1);
+  positions.CheckIconPositionsOnActivate();
+  EXPECT_TRUE(dialogs.calls.empty()) << "one removed";
+  EXPECT_EQ(desktop.moves, 0);
+  // Moved after a removal: Yes puts back that icon, and none on another's place.
+  desktop.icons.erase(desktop.icons.begin());
+  desktop.icons[1].point = {99, 99};
+  dialogs.AnswerBox(mb::kIdYes);
+  positions.CheckIconPositionsOnActivate();
+  EXPECT_EQ(Questions(), std::vector<std::wstring>{kChanged});
+  EXPECT_EQ(desktop.Points(), (std::vector<IconPoint>{{20, 20}, {30, 30}}));
+}
+
+// A file of the older format: its lines name no icon, so the check asks
+// nothing of them and writes the names in.
+TEST_F(IconPositionsFlow, AnOlderFileAsksNothingAndGetsTheNames) {
+  Desktop({{{1, 2}, L"a"}, {{3, 4}, L"b"}});
+  for (const char* older : {"1;2\r\n3;4\r\n", "9;9\r\n", "1;2\r\n3;4\r\n5;6\r\n"}) {
+    store.file = older;
     positions.CheckIconPositionsOnActivate();
-    EXPECT_TRUE(dialogs.calls.empty()) << same;
+    EXPECT_TRUE(dialogs.calls.empty()) << older;
+    EXPECT_EQ(store.file, "1;2;a\r\n3;4;b\r\n") << older;
   }
-  for (const char* other : {"1;2\r\n", "1;2\r\n3;4\r\n5;6\r\n", "1;2;x\r\n3;4\r\n", "01;2\r\n3;4\r\n"}) {
-    dialogs.calls.clear();
-    store.file = other;
-    dialogs.AnswerBox(mb::kIdNo);
+  EXPECT_EQ(desktop.moves, 0);
+}
+
+TEST_F(IconPositionsFlow, AnUnreadableLineIsPassedOverAtActivation) {
+  Desktop({{{1, 2}, L"a"}, {{3, 4}, L"b"}});
+  store.file = "x;y;a\r\n5;5;b\r\n";
+  dialogs.AnswerBox(mb::kIdNo);
+  positions.CheckIconPositionsOnActivate();
+  EXPECT_EQ(Questions(), std::vector<std::wstring>{kChanged}) << "b stands elsewhere; a's line is no position";
+  EXPECT_EQ(store.file, "1;2;a\r\n3;4;b\r\n");
+}
+
+// Explorer starting (its list view shows no icons yet) or hung: the check
+// ends quietly and the saved layout stays.
+TEST_F(IconPositionsFlow, AnEmptyOrSilentDesktopWritesNothingAndAsksNothing) {
+  const std::string saved = "10;20;a\r\n";
+  for (const bool hung : {false, true}) {
+    store.file = saved;
+    store.writes = 0;
+    desktop.icons.clear();
+    desktop.answers = !hung;
     positions.CheckIconPositionsOnActivate();
-    EXPECT_EQ(Questions(), std::vector<std::wstring>{kChanged}) << other;
+    positions.SaveIconPositions();
+    positions.RestoreIconPositions();
+    EXPECT_TRUE(dialogs.calls.empty()) << hung;
+    EXPECT_EQ(store.file, saved) << hung;
+    EXPECT_EQ(store.writes, 0) << hung;
   }
+  // A list view that stops answering while icons are put back: no file written.
+  desktop.answers = true;
+  Desktop({{{1, 1}, L"a"}});
+  store.file = saved;
+  dialogs.AnswerBox(mb::kIdYes);
+  struct StopsAtMove : FakeDesktop {
+    bool Move(int, IconPoint) override { return false; }
+  } stops;
+  stops.icons = desktop.icons;
+  IconPositions withHang{stops, store, dialogs, messages, ansi};
+  withHang.CheckIconPositionsOnActivate();
+  EXPECT_EQ(store.writes, 0);
 }
 
 TEST_F(IconPositionsFlow, AnEmptyFileAtActivationIsReportedOnce) {
-  desktop.icons = {{1, 2}};
+  Desktop({{{1, 2}, L"a"}});
   store.file = "";
   positions.CheckIconPositionsOnActivate();
   EXPECT_EQ(Questions(), std::vector<std::wstring>{kNotSaved});
-  EXPECT_EQ(store.file, "1;2\r\n");
+  EXPECT_EQ(store.file, "1;2;a\r\n");
   dialogs.calls.clear();
   positions.CheckIconPositionsOnActivate();
   EXPECT_TRUE(dialogs.calls.empty());
@@ -251,8 +402,8 @@ TEST_F(IconPositionsFlow, AnEmptyFileAtActivationIsReportedOnce) {
 
 TEST_F(IconPositionsFlow, MessagesFollowTheTablesLanguage) {
   messages.Fill(Language::kGerman);
-  desktop.icons = {{1, 2}};
-  store.file = "5;5\r\n";
+  Desktop({{{1, 2}, L"a"}});
+  store.file = "5;5;a\r\n";
   dialogs.AnswerBox(mb::kIdNo);
   positions.CheckIconPositionsOnActivate();
   EXPECT_EQ(Questions(),
@@ -266,13 +417,13 @@ TEST_F(IconPositionsFlow, MessagesFollowTheTablesLanguage) {
 
 TEST_F(IconPositionsFlow, AFailedReadingOfTheDesktopWritesNothing) {
   struct FailingDesktop : FakeDesktop {
-    std::vector<IconPoint> Positions() override { throw Error(L"Zugriff verweigert"); }
+    std::optional<std::vector<DesktopIcon>> Icons() override { throw Error(L"Zugriff verweigert"); }
   } failing;
   IconPositions withFailure{failing, store, dialogs, messages, ansi};
-  store.file = "1;2\r\n";
+  store.file = "1;2;a\r\n";
   EXPECT_THROW(withFailure.SaveIconPositions(), Error);
   EXPECT_THROW(withFailure.CheckIconPositionsOnActivate(), Error);
-  EXPECT_EQ(store.file, "1;2\r\n");
+  EXPECT_EQ(store.file, "1;2;a\r\n");
   EXPECT_EQ(store.writes, 0);
 }
 

@@ -21,7 +21,6 @@ TEST(IntegerText, EveryIntegerConversionFailsWithTheRunTimesText) {
     std::function<void()> convert;
     std::wstring expected;
   };
-  auto noQuestion = [](Msg) { return false; };
   const Case cases[] = {
       {"StrToInt", [] { StrToInt(L"12ab"); }, L"''12ab'' ist kein g\u00fcltiger Integer-Wert"},
       {"StrToInt of nothing", [] { StrToInt(L""); }, L"'''' ist kein g\u00fcltiger Integer-Wert"},
@@ -41,9 +40,6 @@ TEST(IntegerText, EveryIntegerConversionFailsWithTheRunTimesText) {
       EXPECT_EQ(e.text(), c.expected) << c.where;
     }
   }
-  // The resolution check reports the same text instead of throwing.
-  const ResolutionCheck check = CheckResolution(L"1024x", L"768", {1280, 1024}, noQuestion);
-  EXPECT_EQ(check.failure.value_or(L""), L"''1024x'' ist kein g\u00fcltiger Integer-Wert");
 }
 
 }  // namespace

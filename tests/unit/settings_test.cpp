@@ -256,6 +256,24 @@ TEST(Settings, LanguageLine) {
   }
 }
 
+// A default screen size that is no number is no default: it reads as empty,
+// so the next activation takes the screen's size without an error box.
+TEST(Settings, DefaultSizeLines) {
+  struct Case { std::wstring line; std::wstring loaded; };
+  const Case cases[] = {
+      {L"1024", L"1024"}, {L" 800 ", L"800"}, {L"", L""}, {L"abc", L""},
+      {L"12ab", L""},     {L"-5", L""},       {L"$400", L""}, {L"99999999999", L""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::wstring> lines(11);
+    lines[7] = c.line;
+    lines[8] = c.line;
+    const SettingsFields f = Load(PlainFile(lines));
+    EXPECT_EQ(f.width, c.loaded) << Narrow(c.line);
+    EXPECT_EQ(f.height, c.loaded) << Narrow(c.line);
+  }
+}
+
 TEST(Settings, MissingFileTakesOnlyLinesSixToTen) {
   SettingsFields start;
   start.line0 = L"a";

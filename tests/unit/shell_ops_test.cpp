@@ -14,6 +14,9 @@ TEST(ShellOps, RecordedCalls) {
   using Op = std::function<std::optional<bool>(ShellOps&)>;
   auto shellOpen = [](std::wstring f, std::wstring p) -> Op { return [=](ShellOps& s) { return s.ShellOpen(f, p); }; };
   auto elevated = [](std::wstring f, std::wstring p) -> Op { return [=](ShellOps& s) { return s.RunElevated(f, p); }; };
+  auto elevatedIn = [](std::wstring f, std::wstring p, std::wstring d) -> Op {
+    return [=](ShellOps& s) { return s.RunElevated(f, p, d); };
+  };
   auto url = [](std::wstring a) -> Op { return [=](ShellOps& s) { s.ShellOpenUrl(a); return std::nullopt; }; };
   auto explorer = [](std::wstring p) -> Op { return [=](ShellOps& s) { s.OpenInExplorer(p); return std::nullopt; }; };
   auto applet = [](std::wstring a) -> Op { return [=](ShellOps& s) { s.RunControlPanel(a); return std::nullopt; }; };
@@ -36,10 +39,13 @@ TEST(ShellOps, RecordedCalls) {
       {"elevated on 6", 6, elevated(L"Tessel.exe", L"new"), 42, {L"runas", L"Tessel.exe", L"new", 1}, true, false},
       {"elevated on 10", 10, elevated(L"Tessel.exe", L""), 42, {L"runas", L"Tessel.exe", L"", 1}, true, false},
       {"elevation refused", 6, elevated(L"Tessel.exe", L""), 5, {L"runas", L"Tessel.exe", L"", 1}, false, false},
+      {"elevated in a folder", 6, elevatedIn(L"cmd.exe", L"/K ", L"D:\\Work"), 42,
+       {L"runas", L"cmd.exe", L"/K ", 1, L"D:\\Work"}, true, false},
+      // A folder of one's own opens without asking for an administrator.
       {"explorer, path with blanks", 6, explorer(L"C:\\Program Files\\Corvel"), 42,
-       {L"runas", L"explorer.exe", L" /e,  \"C:\\Program Files\\Corvel\"", 1}, std::nullopt, false},
+       {L"open", L"explorer.exe", L" /e,  \"C:\\Program Files\\Corvel\"", 1}, std::nullopt, false},
       {"explorer on 5", 5, explorer(L"C:\\"), 42, {L"open", L"explorer.exe", L" /e,  \"C:\\\"", 1}, std::nullopt, false},
-      {"explorer fails", 6, explorer(L"D:\\x y"), 32, {L"runas", L"explorer.exe", L" /e,  \"D:\\x y\"", 1}, std::nullopt, true},
+      {"explorer fails", 6, explorer(L"D:\\x y"), 32, {L"open", L"explorer.exe", L" /e,  \"D:\\x y\"", 1}, std::nullopt, true},
       {"control panel applet", 6, applet(L"desk.cpl"), 42,
        {L"open", L"rundll32.exe", L"shell32.dll,Control_RunDLL desk.cpl", 5}, std::nullopt, false},
       {"control panel itself", 6, applet(L""), 0, {L"open", L"rundll32.exe", L"shell32.dll,Control_RunDLL ", 5}, std::nullopt, false},

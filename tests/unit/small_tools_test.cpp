@@ -2,7 +2,6 @@
 // row, the stopwatch, the daily alarm and the small tools' texts.
 #include <gtest/gtest.h>
 
-#include "base/datetime.h"
 #include "base/errors.h"
 #include "base/text.h"
 #include "doubles/recording_shell.h"
@@ -86,7 +85,8 @@ TEST(Launchers, RefusedStartsReportOnlyForExplorerViews) {
 // "DirectX" reports an error raised on the way to the shell, in the interface language.
 TEST(Launchers, DirectXReportsAnErrorOnTheWay) {
   struct FailingShell : Shell {
-    std::uintptr_t Execute(const std::wstring&, const std::wstring&, const std::wstring&, int) override {
+    std::uintptr_t Execute(const std::wstring&, const std::wstring&, const std::wstring&, int,
+                           const std::wstring&) override {
       throw Error(L"Zugriff verweigert");
     }
   } shell;
@@ -107,11 +107,7 @@ TEST(Launchers, DirectXReportsAnErrorOnTheWay) {
   }
 }
 
-TEST(FoldersPage, TempRowNeedsBothVariables) {
-  EXPECT_EQ(TempFolderShown(L"C:\\T1", L"C:\\T2", L"C:\\Cur"), L"C:\\T2");
-  EXPECT_EQ(TempFolderShown(std::nullopt, L"C:\\T2", L"C:\\Cur"), L"C:\\Cur");
-  EXPECT_EQ(TempFolderShown(L"C:\\T1", std::nullopt, L"C:\\Cur"), L"C:\\Cur");
-  EXPECT_EQ(TempFolderShown(std::nullopt, std::nullopt, L"C:\\Cur"), L"C:\\Cur");
+TEST(FoldersPage, TheLastRowsAreSystemAndTemp) {
   EXPECT_EQ(kFolderRows[11].source, FolderSource::Temp);
   EXPECT_EQ(kFolderRows[10].source, FolderSource::System);
 }
@@ -130,7 +126,7 @@ TEST(Stopwatch, FormatByUnsignedDivision) {
   for (const auto& [ms, text] : cases) EXPECT_EQ(FormatStopwatch(ms), text) << ms;
 }
 
-TEST(Stopwatch, RunsAccumulateAndThePageEntryZeroes) {
+TEST(Stopwatch, RunsAccumulateAndOnlyResetZeroes) {
   Stopwatch w;
   w.Start(1000);
   w.Stop(2500);  // 1.5 s
@@ -142,43 +138,73 @@ TEST(Stopwatch, RunsAccumulateAndThePageEntryZeroes) {
   EXPECT_EQ(FormatStopwatch(w.Total()), L"00:03:50");
   w.Reset();
   EXPECT_EQ(w.Total(), 0u);
-  w.Start(20000);
-  w.ResetState();
-  EXPECT_FALSE(w.Running());
-  EXPECT_EQ(w.Elapsed(30000), 0u);
 }
 
-double At(int d, int h, int mi, int s) { return EncodeDate(2026, 12, d) + EncodeTime(h, mi, s, 0); }
+// Minutes of a day; day 11 is the day the alarm is set.
+ClockMinute At(long long day, int hour, int minute) { return {day, hour * 60 + minute}; }
 
-TEST(DailyAlarm, FiresAtTheStartOfItsMinuteOncePerDay) {
-  struct Case { const char* name; double setAt; double firstFire; };
+// The clock as it ticks: every minute from `from` up to and including `to`.
+int RingsBetween(DailyAlarm& alarm, ClockMinute from, ClockMinute to) {
+  int rings = 0;
+  for (ClockMinute t = from; t.day < to.day || (t.day == to.day && t.minute <= to.minute);) {
+    rings += alarm.Check(t);
+    if (++t.minute == 1440) t = {t.day + 1, 0};
+  }
+  return rings;
+}
+
+TEST(DailyAlarm, RingsWhenTheTimeOfDayReachesItsMinuteOncePerDay) {
+  struct Case { const char* name; ClockMinute setAt, firstRing; };
   const Case cases[] = {
-      {"set before", At(11, 7, 0, 0), At(11, 7, 30, 0)},
-      {"set within the minute", At(11, 7, 30, 40), At(12, 7, 30, 0)},
-      {"set after", At(11, 9, 0, 0), At(12, 7, 30, 0)},
+      {"set before", At(11, 7, 0), At(11, 7, 30)},
+      {"set within the minute", At(11, 7, 30), At(12, 7, 30)},
+      {"set after", At(11, 9, 0), At(12, 7, 30)},
   };
   for (const Case& c : cases) {
     DailyAlarm alarm;
     alarm.Set(7, 30, c.setAt);
-    EXPECT_FALSE(alarm.Check(c.firstFire - 1.0 / 86400)) << c.name;
-    EXPECT_TRUE(alarm.Check(c.firstFire)) << c.name;
-    EXPECT_FALSE(alarm.Check(c.firstFire + 1.0 / 86400)) << c.name << ": once";
-    EXPECT_TRUE(alarm.Check(c.firstFire + 1)) << c.name << ": the next day again";
+    ClockMinute before = c.firstRing;
+    --before.minute;
+    EXPECT_EQ(RingsBetween(alarm, c.setAt, before), 0) << c.name;
+    EXPECT_TRUE(alarm.Check(c.firstRing)) << c.name;
+    EXPECT_FALSE(alarm.Check(c.firstRing)) << c.name << ": once, though the clock looks again within the minute";
+    EXPECT_EQ(RingsBetween(alarm, {c.firstRing.day, c.firstRing.minute + 1}, {c.firstRing.day + 1, 7 * 60 + 30}), 1)
+        << c.name << ": the next day again";
   }
   DailyAlarm off;
-  off.Set(7, 30, At(11, 7, 0, 0));
+  off.Set(7, 30, At(11, 7, 0));
   off.Disable();
-  EXPECT_FALSE(off.Check(At(11, 7, 30, 0)));
+  EXPECT_FALSE(off.Check(At(11, 7, 30)));
   DailyAlarm slept;
-  slept.Set(7, 30, At(11, 7, 0, 0));
-  EXPECT_FALSE(slept.Check(At(11, 8, 0, 0))) << "past its minute: no late ring";
-  EXPECT_TRUE(slept.Check(At(12, 7, 30, 5)));
+  slept.Set(7, 30, At(11, 7, 0));
+  EXPECT_FALSE(slept.Check(At(11, 8, 0))) << "past its minute: no late ring";
+  EXPECT_TRUE(slept.Check(At(12, 7, 30)));
+}
+
+// The clock set back: only the time of day counts, never a date.
+TEST(DailyAlarm, RingsAfterTheClockWasSetBack) {
+  struct Case { const char* name; ClockMinute jumpTo; int ringsThatDay; };
+  const Case cases[] = {
+      {"a day back", At(10, 7, 0), 1},          // rings on the same day, not a day late
+      {"years back", At(-3000, 7, 0), 1},       // not never
+      {"an hour back after it rang", At(11, 7, 0), 0},  // the day it rang: not twice
+  };
+  for (const Case& c : cases) {
+    DailyAlarm alarm;
+    alarm.Set(7, 30, At(11, 6, 0));
+    EXPECT_EQ(RingsBetween(alarm, At(11, 6, 0), At(11, 8, 0)), 1) << c.name;
+    EXPECT_EQ(RingsBetween(alarm, c.jumpTo, {c.jumpTo.day, 12 * 60}), c.ringsThatDay) << c.name;
+    EXPECT_EQ(RingsBetween(alarm, {c.jumpTo.day, 12 * 60}, {c.jumpTo.day + 1, 12 * 60}), 1) << c.name << ": next day";
+  }
+  DailyAlarm back;
+  back.Set(7, 30, At(11, 6, 0));
+  EXPECT_EQ(RingsBetween(back, At(11, 6, 0), At(11, 7, 20)), 0);
+  EXPECT_EQ(RingsBetween(back, At(10, 7, 20), At(10, 7, 40)), 1) << "set back a day before it rang";
 }
 
 TEST(SmallTools, UserListTexts) {
-  EXPECT_STREQ(UserStatus(L"anna", L"anna"), L"Logged in");
-  EXPECT_STREQ(UserStatus(L"annabel", L"anna"), L"Logged in");  // a substring test
-  EXPECT_STREQ(UserStatus(L"Anna", L"anna"), L"Logged off");
+  EXPECT_STREQ(UserStatus(true), L"Logged in");
+  EXPECT_STREQ(UserStatus(false), L"Logged off");
   const wchar_t* names[] = {L"Guest", L"User", L"Admin", L"Unknown", L"Unknown"};
   for (unsigned long level = 0; level < 5; ++level) EXPECT_STREQ(PrivilegeName(level), names[level]);
 }
@@ -201,7 +227,7 @@ TEST(SmallTools, AccountsFromEveryPage) {
   const std::vector<UserAccount> accounts = ListAccounts(pager);
   ASSERT_EQ(accounts.size(), 3u);
   EXPECT_EQ(pager.resumes, (std::vector<unsigned long>{0, 10, 20})) << "each call goes on where the last ended";
-  EXPECT_EQ(UserListRows(accounts, L"user1"),
+  EXPECT_EQ(UserListRows(accounts, L"USER1", SameTextAscii),
             (std::vector<UserListRow>{{L"user0", L"Logged off", L"Guest", L"page 0"},
                                       {L"user1", L"Logged in", L"User", L"page 1"},
                                       {L"user2", L"Logged off", L"Admin", L"page 2"}}));
@@ -216,6 +242,25 @@ TEST(SmallTools, AccountsFromEveryPage) {
   } stuck;
   EXPECT_TRUE(ListAccounts(stuck).empty());
   EXPECT_EQ(stuck.calls, 1);
+}
+
+// A program goes through the elevation prompt; a document or a folder, for
+// which the shell has no such verb, opens as it is.
+TEST(SmallTools, WhatTheStarterStartsAsAProgram) {
+  struct Case { const wchar_t* file; bool folder, file_; StartAs as; };
+  const Case cases[] = {
+      {L"explorer", false, false, StartAs::Program},
+      {L"C:\\Tools\\probe.EXE", false, true, StartAs::Program},
+      {L"setup.bat", false, false, StartAs::Program},
+      {L"run.cmd", false, true, StartAs::Program},
+      {L"old.com", false, true, StartAs::Program},
+      {L"C:\\Docs\\letter.txt", false, true, StartAs::Document},
+      {L"C:\\Docs\\sheet.xlsx", false, false, StartAs::Document},
+      {L"C:\\Users\\ann\\AppData", true, false, StartAs::Document},
+      {L"C:\\Data\\tools.exe", true, false, StartAs::Document},  // a folder with a program's name
+      {L"C:\\Docs\\README", false, true, StartAs::Document},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StarterTarget(c.file, c.folder, c.file_), c.as) << Narrow(c.file);
 }
 
 TEST(SmallTools, PromptParametersAndUpdateTargets) {

@@ -102,12 +102,14 @@ class DisplayPageTest : public MainWindow {
       f.height = height;
     });
   }
-  // Coming back from one of the program's own windows.
-  void Activate() {
-    SendMessageW(main->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(about->hwnd()));
-    app::ProcessMessages();
-  }
   std::wstring Text(const wchar_t* control) { return GetText(main->Ctl(control)); }
+  // Types characters at the end of an edit, as the user's keys do.
+  void Type(const wchar_t* edit, const wchar_t* chars) {
+    HWND control = main->Ctl(edit);
+    SetFocus(control);
+    SendMessageW(control, EM_SETSEL, 32767, 32767);
+    for (const wchar_t* c = chars; *c; ++c) SendMessageW(control, WM_CHAR, *c, 0);
+  }
   void Edits(const wchar_t* width, const wchar_t* height) {
     SetText(main->Ctl(L"EditWidth"), width);
     SetText(main->Ctl(L"EditHeight"), height);
@@ -231,14 +233,14 @@ TEST_F(DisplayPageTest, StoredDefaultChangedRestoreSwitchesBack) {
   // The next activation: No, then Yes keeps the new size as the default.
   dialogs.calls.clear();
   dialogs.AnswerBox(mb::kIdNo).AnswerBox(mb::kIdYes);
-  Activate();
+  ReturnFromToolWindow();
   const std::vector<std::wstring> both = {kChanged, kKeep};
   EXPECT_EQ(Questions(), both);
   EXPECT_EQ(display.changes.size(), 1u);
   EXPECT_EQ(Text(L"EditWidth"), L"800");
   EXPECT_EQ(Text(L"EditHeight"), L"600");
   dialogs.calls.clear();
-  Activate();
+  ReturnFromToolWindow();
   EXPECT_TRUE(dialogs.calls.empty()) << "the default now matches";
   Close();
   EXPECT_EQ(ReadSettings().width, L"800");
@@ -323,7 +325,7 @@ TEST_F(DisplayPageTest, AfterClearTheNextActivationAdoptsTheScreenSilently) {
   EXPECT_EQ(Text(L"EditWidth"), L"");
   EXPECT_EQ(Text(L"EditHeight"), L"");
   dialogs.calls.clear();
-  Activate();
+  ReturnFromToolWindow();
   EXPECT_TRUE(dialogs.calls.empty());
   EXPECT_EQ(Text(L"EditWidth"), L"1280");
   EXPECT_EQ(Text(L"EditHeight"), L"1024");
@@ -349,36 +351,79 @@ TEST_F(DisplayPageTest, OnAScaledDisplayTheChecksUseTheRealMode) {
   SelectPage(TFormSysInfo::kDisplay);
   EXPECT_EQ(Text(L"LabelDpi"), L"120");
   Click(main->Ctl(L"SpeedButton39"));  // "Clear"
-  Activate();
+  ReturnFromToolWindow();
   EXPECT_TRUE(Questions().empty());
   EXPECT_EQ(Text(L"EditWidth"), width) << "the real mode becomes the default";
   EXPECT_EQ(Text(L"EditHeight"), height);
-  Activate();
+  ReturnFromToolWindow();
   EXPECT_TRUE(Questions().empty()) << "and is not asked about at the next activation";
   Close();
 }
 
-TEST_F(DisplayPageTest, EditsThatAreNoNumbersGiveTheErrorBox) {
+// A default size that is no number is refused where it is typed, naming the
+// field, and the edit keeps what it held; the activation then has nothing
+// to complain of.
+TEST_F(DisplayPageTest, ATypedSizeThatIsNoNumberIsRefusedNamingTheField) {
+  StoreDefault(L"800", L"600");
   StartWithDisplay();
-  ASSERT_TRUE(dialogs.calls.empty());
-  Edits(L"12ab", L"768");
-  Activate();
-  ASSERT_EQ(dialogs.Count(DialogKind::MsgBox), 1u);
-  EXPECT_EQ(dialogs.Last().text, L"''12ab'' ist kein gültiger Integer-Wert.");
-  EXPECT_EQ(dialogs.Last().flags, mb::kIconError | mb::kOk);
-  EXPECT_TRUE(display.changes.empty());
-
-  // "Restore" reads the edits untrimmed and without a lower limit.
   SelectPage(TFormSysInfo::kDisplay);
+  dialogs.calls.clear();  // the fill's complaint of the missing adapter
+  Type(L"EditWidth", L"x");
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.Last().text, L"Default Width: \"800x\" ist keine ganze Zahl von Pixeln.");
+  EXPECT_EQ(dialogs.Last().caption, L"Corvel");
+  EXPECT_EQ(dialogs.Last().flags, mb::kIconWarning | mb::kOk);
+  EXPECT_EQ(Text(L"EditWidth"), L"800") << "the edit keeps what it held";
+  Type(L"EditHeight", L"0");
+  EXPECT_EQ(Text(L"EditHeight"), L"6000") << "digits are taken";
+  SetText(main->Ctl(L"EditHeight"), L"abc");  // pasted over all of it
+  EXPECT_EQ(Text(L"EditHeight"), L"6000");
+  EXPECT_EQ(dialogs.Last().text, L"Default Height: \"abc\" ist keine ganze Zahl von Pixeln.");
+  SetText(main->Ctl(L"EditHeight"), L"600");
+
+  main->BitBtn36Click();  // English
+  Type(L"EditWidth", L"-");
+  EXPECT_EQ(dialogs.Last().text, L"Default Width: \"800-\" is not a whole number of pixels.");
+  EXPECT_EQ(Text(L"EditWidth"), L"800");
+  dialogs.calls.clear();
+  ReturnFromToolWindow();
+  EXPECT_TRUE(dialogs.calls.empty()) << "no conversion error at the next activation";
+  Close();
+  EXPECT_EQ(ReadSettings().width, L"800");
+}
+
+// A stored size that is no number (written by an earlier version) is no
+// default: no error box at start or at any return, the screen's size is
+// taken silently.
+TEST_F(DisplayPageTest, AStoredSizeThatIsNoNumberIsNoDefault) {
+  StoreDefault(L"abc", L"1024");
+  display.screen = {1280, 1024};
+  StartWithDisplay();
+  EXPECT_TRUE(dialogs.calls.empty());
+  EXPECT_EQ(Text(L"EditWidth"), L"1280");
+  EXPECT_EQ(Text(L"EditHeight"), L"1024");
+  ReturnFromToolWindow();
+  EXPECT_TRUE(dialogs.calls.empty());
+  Close();
+  EXPECT_EQ(ReadSettings().width, L"1280");
+}
+
+// "Restore" reads the edits, blanks around the figures allowed, without a
+// lower limit; an empty edit gives the conversion error.
+TEST_F(DisplayPageTest, RestoreReadsTheEdits) {
+  StartWithDisplay();
+  SelectPage(TFormSysInfo::kDisplay);
+  dialogs.calls.clear();  // the fill's complaint of the missing adapter
   Edits(L"1024", L"768");
   Click(main->Ctl(L"SpeedButton38"));
-  Edits(L" 320", L"200");
+  Edits(L" 320", L"200 ");
   Click(main->Ctl(L"SpeedButton38"));
   const std::vector<ScreenSize> restored = {{1024, 768}, {320, 200}};
   EXPECT_EQ(display.changes, restored);
-  Edits(L"1024 ", L"768");
+  EXPECT_TRUE(dialogs.calls.empty());
+  Edits(L"", L"768");
   Click(main->Ctl(L"SpeedButton38"));
-  EXPECT_EQ(dialogs.Last().text, L"''1024 '' ist kein gültiger Integer-Wert.");
+  EXPECT_EQ(dialogs.Last().text, L"'''' ist kein gültiger Integer-Wert.");
   EXPECT_EQ(display.changes.size(), 2u);
   Close();
 }

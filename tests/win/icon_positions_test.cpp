@@ -6,6 +6,11 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <future>
+#include <thread>
+#include <utility>
+
 #include "support/main_window_fixture.h"
 #include "support/temp_folder.h"
 #include "tools/icon_positions_win.h"
@@ -13,7 +18,7 @@
 namespace corvel {
 namespace {
 
-const std::string kHelperIcons = "16;16\r\n96;16\r\n16;112\r\n96;112\r\n";
+const std::string kHelperIcons = "16;16;Icon 0\r\n96;16;Icon 1\r\n16;112;Icon 2\r\n96;112;Icon 3\r\n";
 
 class IconPositionsTest : public MainWindow {
  protected:
@@ -55,12 +60,19 @@ class IconPositionsTest : public MainWindow {
   void MoveIcon(int index, IconPoint to) {
     ASSERT_TRUE(SendMessageW(HelperWindow(), WM_APP + 1, index, MAKELPARAM(to.x & 0xFFFF, to.y & 0xFFFF)));
   }
-  std::string File() const { return ReadWholeFile(file).value_or("(none)"); }
-  // Coming back from one of the program's own windows.
-  void Activate() {
-    SendMessageW(main->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(about->hwnd()));
-    app::ProcessMessages();
+  // Explorer's list view changes: icons go, or a new one comes.
+  void RemoveIcons(int index) { SendMessageW(HelperWindow(), WM_APP + 3, static_cast<WPARAM>(index), 0); }
+  void AddIcon(int index, IconPoint at) {
+    SendMessageW(HelperWindow(), WM_APP + 4, index, MAKELPARAM(at.x & 0xFFFF, at.y & 0xFFFF));
   }
+  // Explorer hangs for the given time; it has stopped answering once this returns.
+  void HangDesktop(unsigned ms) {
+    PostMessageW(HelperWindow(), WM_APP + 2, ms, 0);
+    DWORD_PTR answer = 0;
+    for (int i = 0; i < 100 && SendMessageTimeoutW(HelperWindow(), WM_NULL, 0, 0, SMTO_BLOCK, 50, &answer); ++i) {
+    }
+  }
+  std::string File() const { return ReadWholeFile(file).value_or("(none)"); }
   std::vector<std::wstring> Texts() const { return dialogs.Texts(); }
 
   std::wstring file;
@@ -90,8 +102,8 @@ TEST_F(IconPositionsTest, TheFirstActivationWritesTheFile) {
 TEST_F(IconPositionsTest, UnchangedIconsAskNothing) {
   StartDesktop();
   Start();
-  Activate();
-  Activate();
+  ReturnFromToolWindow();
+  ReturnFromToolWindow();
   EXPECT_TRUE(dialogs.calls.empty());
   EXPECT_EQ(File(), kHelperIcons);
   Close();
@@ -103,7 +115,7 @@ TEST_F(IconPositionsTest, MovedIconsAskAndYesMovesThemBack) {
   MoveIcon(1, {200, 150});
   MoveIcon(3, {300, 10});
   dialogs.AnswerBox(mb::kIdYes);
-  Activate();
+  ReturnFromToolWindow();
   EXPECT_EQ(Texts(), std::vector<std::wstring>{kChanged});
   EXPECT_EQ(dialogs.Last().caption, L"Corvel");
   EXPECT_EQ(dialogs.Last().flags, mb::kIconQuestion | mb::kYesNo);
@@ -118,12 +130,12 @@ TEST_F(IconPositionsTest, NoKeepsTheNewPositionsAndTheFileTakesThem) {
   Start();
   MoveIcon(2, {40, 200});
   dialogs.AnswerBox(mb::kIdNo);
-  Activate();
+  ReturnFromToolWindow();
   EXPECT_EQ(Texts(), std::vector<std::wstring>{kChanged});
   EXPECT_EQ(Icon(2), (IconPoint{40, 200}));
-  EXPECT_EQ(File(), "16;16\r\n96;16\r\n40;200\r\n96;112\r\n");
+  EXPECT_EQ(File(), "16;16;Icon 0\r\n96;16;Icon 1\r\n40;200;Icon 2\r\n96;112;Icon 3\r\n");
   dialogs.calls.clear();
-  Activate();
+  ReturnFromToolWindow();
   EXPECT_TRUE(dialogs.calls.empty()) << "the file now holds them";
   Close();
 }
@@ -139,7 +151,7 @@ TEST_F(IconPositionsTest, TheIconCheckFollowsTheResolutionCheck) {
     f.height = L"768";
   });
   StartDesktop();
-  testing::WriteBytes(file, "1;1\r\n");
+  testing::WriteBytes(file, "1;1;Icon 0\r\n");
   dialogs.AnswerBox(mb::kIdNo).AnswerBox(mb::kIdNo).AnswerBox(mb::kIdNo);
   Start();
   const std::vector<std::wstring> order = {L"Aufl\u00f6sung ge\u00e4ndert. Jetzt wiederherstellen?",
@@ -157,29 +169,169 @@ TEST_F(IconPositionsTest, AnEmptyFileIsReportedOnceAndThenFilled) {
   EXPECT_EQ(dialogs.Last().type, DlgType::Information);
   EXPECT_EQ(File(), kHelperIcons);
   dialogs.calls.clear();
-  Activate();
+  ReturnFromToolWindow();
   EXPECT_TRUE(dialogs.calls.empty());
   Close();
 }
 
-TEST_F(IconPositionsTest, ANegativeCoordinateAndAThirdFieldRoundTrip) {
+TEST_F(IconPositionsTest, ANegativeCoordinateRoundTripsAndAnOlderFileRestoresByIndex) {
   StartDesktop();
   Start();
-  testing::WriteBytes(file, "-20;30;Recycle Bin\r\n96;-8\r\n");
+  testing::WriteBytes(file, "-20;30;Icon 1\r\n96;-8;Icon 0\r\n");
   Click(main->Ctl(L"SpeedButton31"));
   EXPECT_TRUE(dialogs.calls.empty());
-  EXPECT_EQ(Icon(0), (IconPoint{-20, 30}));
-  EXPECT_EQ(Icon(1), (IconPoint{96, -8}));
+  EXPECT_EQ(Icon(1), (IconPoint{-20, 30})) << "by name, whatever the line's place";
+  EXPECT_EQ(Icon(0), (IconPoint{96, -8}));
   EXPECT_EQ(Icon(2), (IconPoint{16, 112})) << "an icon without a line stays";
   Click(main->Ctl(L"SpeedButton30"));
-  EXPECT_EQ(File(), "-20;30\r\n96;-8\r\n16;112\r\n96;112\r\n");
+  EXPECT_EQ(File(), "96;-8;Icon 0\r\n-20;30;Icon 1\r\n16;112;Icon 2\r\n96;112;Icon 3\r\n");
+  // A file written before: line n for icon n.
+  testing::WriteBytes(file, "16;16\r\n96;16\r\n");
+  Click(main->Ctl(L"SpeedButton31"));
+  EXPECT_EQ(Icon(0), (IconPoint{16, 16}));
+  EXPECT_EQ(Icon(1), (IconPoint{96, 16}));
+  EXPECT_TRUE(dialogs.calls.empty());
   Close();
+}
+
+// Explorer restarting: its list view holds no icons yet. Nothing is asked
+// and the saved layout stays.
+TEST_F(IconPositionsTest, AnEmptyDesktopAsksNothingAndKeepsTheFile) {
+  StartDesktop();
+  Start();
+  MoveIcon(0, {300, 200});
+  RemoveIcons(-1);
+  ReturnFromToolWindow();
+  EXPECT_TRUE(dialogs.calls.empty());
+  EXPECT_EQ(File(), kHelperIcons);
+  Click(main->Ctl(L"SpeedButton30"));
+  EXPECT_EQ(File(), kHelperIcons) << "nor does the button save an empty desktop";
+  Close();
+}
+
+// An icon added in front of the others, or one taken away, shifts every
+// index: nothing is asked, since every icon stands where it stood.
+TEST_F(IconPositionsTest, AddingOrRemovingAnIconAsksNothing) {
+  StartDesktop();
+  Start();
+  AddIcon(0, {200, 200});
+  ReturnFromToolWindow();
+  EXPECT_TRUE(dialogs.calls.empty()) << "an icon added";
+  EXPECT_EQ(File(), "200;200;New 0\r\n" + kHelperIcons);
+  RemoveIcons(2);  // "Icon 1"
+  ReturnFromToolWindow();
+  EXPECT_TRUE(dialogs.calls.empty()) << "an icon removed";
+  // A moved icon asks, and Yes puts it back on its own place.
+  MoveIcon(2, {250, 60});  // "Icon 2"
+  dialogs.AnswerBox(mb::kIdYes);
+  ReturnFromToolWindow();
+  EXPECT_EQ(Texts(), std::vector<std::wstring>{kChanged});
+  EXPECT_EQ(Icon(2), (IconPoint{16, 112}));
+  EXPECT_EQ(Icon(1), (IconPoint{16, 16}));
+  EXPECT_EQ(Icon(0), (IconPoint{200, 200}));
+  Close();
+}
+
+// A hung Explorer does not freeze Corvel: the check gives up on a message
+// the list view does not answer, asks nothing and keeps the file.
+TEST_F(IconPositionsTest, AHungDesktopEndsTheCheckQuietly) {
+  StartDesktop();
+  Start();
+  MoveIcon(1, {250, 250});
+  HangDesktop(4000);
+  ReturnFromToolWindow();
+  EXPECT_TRUE(dialogs.calls.empty());
+  EXPECT_EQ(File(), kHelperIcons);
+  Close();
+}
+
+// A window of another thread, as another program's is: activating it takes
+// the activation away from Corvel's thread.
+class OtherProgram {
+ public:
+  OtherProgram() {
+    std::promise<HWND> made;
+    std::future<HWND> window = made.get_future();
+    thread_ = std::thread([&made] {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = Proc;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpszClassName = L"CorvelTestOtherProgram";
+      RegisterClassW(&wc);
+      made.set_value(CreateWindowExW(0, wc.lpszClassName, L"Other", WS_OVERLAPPEDWINDOW, 500, 300, 200, 100, nullptr,
+                                     nullptr, wc.hInstance, nullptr));
+      MSG m;
+      while (GetMessageW(&m, nullptr, 0, 0) > 0) DispatchMessageW(&m);
+    });
+    window_ = window.get();
+  }
+  ~OtherProgram() {
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+    thread_.join();
+  }
+  void Activate() const { SendMessageW(window_, WM_APP, 0, 0); }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_APP) {
+      ShowWindow(hwnd, SW_SHOWNORMAL);
+      SetForegroundWindow(hwnd);
+      return 0;
+    }
+    if (msg == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+  std::thread thread_;
+  HWND window_ = nullptr;
+};
+
+// The user turns to another program while a tool window is up, and that
+// window is then closed by a message (from the taskbar, say): the system
+// names no window of Corvel's that lost the activation. The check runs all
+// the same.
+TEST_F(IconPositionsTest, TheCheckRunsWhenAToolWindowClosesWhileAnotherProgramIsActive) {
+  StartDesktop();
+  Start();
+  OtherProgram other;
+  MoveIcon(3, {300, 10});
+  dialogs.AnswerBox(mb::kIdYes);
+  AnswerForm::When(L"TAboutBox", [&other](Form& form) {
+    other.Activate();
+    PostMessageW(form.hwnd(), WM_CLOSE, 0, 0);
+  });
+  Click(main->Ctl(L"SpeedButton45"));  // "About...": shown modally, closed by the message
+  app::ProcessMessages();
+  EXPECT_EQ(Texts(), std::vector<std::wstring>{kChanged});
+  EXPECT_EQ(Icon(3), (IconPoint{96, 112}));
+  Close();
+}
+
+// While a question of the checks is up, a further return from a tool window
+// asks nothing: the same question never shows twice at once.
+TEST_F(IconPositionsTest, TheChecksNeverNest) {
+  struct ReturnWhileAsking : ScriptedDialogs {
+    std::function<void()> meanwhile;
+    int ShowMessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags) override {
+      if (meanwhile) std::exchange(meanwhile, nullptr)();
+      return ScriptedDialogs::ShowMessageBox(text, caption, flags);
+    }
+  } boxes;
+  dialogsPort = &boxes;
+  StartDesktop();
+  Start();
+  MoveIcon(0, {300, 300});
+  boxes.AnswerBox(mb::kIdNo).AnswerBox(mb::kIdNo);
+  boxes.meanwhile = [this] { ReturnFromToolWindow(); };
+  ReturnFromToolWindow();
+  EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{kChanged});
+  Close();
+  dialogsPort = nullptr;
 }
 
 TEST_F(IconPositionsTest, ABadLineMovesTheIconsBeforeItAndReportsTheConversion) {
   StartDesktop();
   Start();
-  testing::WriteBytes(file, "50;60\r\n70\r\n10;10\r\n");
+  testing::WriteBytes(file, "50;60;Icon 0\r\n70\r\n10;10;Icon 2\r\n");
   Click(main->Ctl(L"SpeedButton31"));
   ASSERT_EQ(dialogs.calls.size(), 1u);
   EXPECT_EQ(dialogs.Last().text, L"''70'' ist kein g\u00fcltiger Integer-Wert.");
@@ -214,7 +366,7 @@ TEST_F(IconPositionsTest, AFailedWriteKeepsTheSavedPositions) {
   }
   EXPECT_EQ(File(), kHelperIcons);
   Click(main->Ctl(L"SpeedButton30"));
-  EXPECT_EQ(File(), "500;500\r\n96;16\r\n16;112\r\n96;112\r\n");
+  EXPECT_EQ(File(), "500;500;Icon 0\r\n96;16;Icon 1\r\n16;112;Icon 2\r\n96;112;Icon 3\r\n");
   Close();
 }
 

@@ -76,7 +76,9 @@ TEST_F(MiscPageTest, StopwatchCountsStopsContinuesAndResets) {
   Close();
 }
 
-TEST_F(MiscPageTest, EnteringThePageEndsARunButKeepsWhatItShows) {
+// A measurement goes on while the user looks at other pages and comes back;
+// only Reset zeroes the stopwatch.
+TEST_F(MiscPageTest, AMeasurementRunsAcrossPageChanges) {
   StartOnMisc();
   ClickWatch();
   clock.tick += 5000;
@@ -88,14 +90,20 @@ TEST_F(MiscPageTest, EnteringThePageEndsARunButKeepsWhatItShows) {
   SelectPage(TFormSysInfo::kMisc);
   clock.tick += 1000;
   Tick(kStopwatchTimer);
-  EXPECT_EQ(Text(L"LabelWatch"), L"00:06:00") << "the run ended; the display stays";
+  EXPECT_EQ(Text(L"LabelWatch"), L"00:07:00") << "and after coming back";
   EXPECT_EQ(Text(L"ButtonWatch1"), L"Stop");
-  EXPECT_EQ(main->CtlPicture(L"ButtonWatch1"), Picture::WatchStop);
   EXPECT_FALSE(ResetEnabled());
-  ClickWatch();  // not running: a new run from zero
+  ClickWatch();  // stop: the whole measurement
+  EXPECT_EQ(Text(L"LabelWatch"), L"00:07:00");
+  SelectPage(TFormSysInfo::kControl);
+  SelectPage(TFormSysInfo::kMisc);
+  ClickWatch();  // goes on from the total
   clock.tick += 250;
   Tick(kStopwatchTimer);
-  EXPECT_EQ(Text(L"LabelWatch"), L"00:00:25");
+  EXPECT_EQ(Text(L"LabelWatch"), L"00:07:25");
+  ClickWatch();
+  Click(main->Ctl(L"ButtonWatch2"));
+  EXPECT_EQ(Text(L"LabelWatch"), L"00:00:00");
   Close();
 }
 
@@ -145,6 +153,31 @@ TEST_F(MiscPageTest, AlarmRingsAtItsMinuteTheNextDayAndStopsWithAlarmOff) {
   clock.now.wDay = 13;
   Tick(kClockTimer);
   EXPECT_EQ(actions.calls.size(), 2u) << "off: no more ringing";
+  Close();
+}
+
+// Only the time of day counts: the clock set back by a day, or by years,
+// rings at the alarm's minute all the same.
+TEST_F(MiscPageTest, AlarmRingsAfterTheClockWasSetBack) {
+  clock.Set(7, 0, 0);
+  StartOnMisc();
+  SYSTEMTIME at = clock.now;
+  at.wHour = 7, at.wMinute = 30;
+  SetAlarm(at);
+  clock.Set(7, 30, 0);
+  Tick(kClockTimer);
+  clock.Set(7, 31, 0);
+  Tick(kClockTimer);
+  ASSERT_EQ(actions.calls, (std::vector<std::wstring>{L"PlayAlarm"}));
+  for (const WORD year : {WORD(2026), WORD(2001)}) {
+    clock.now.wYear = year;
+    clock.now.wDay = 10;  // a day back, then years back
+    clock.Set(7, 29, 0);
+    Tick(kClockTimer);
+    clock.Set(7, 30, 0);
+    Tick(kClockTimer);
+  }
+  EXPECT_EQ(actions.calls, (std::vector<std::wstring>{L"PlayAlarm", L"PlayAlarm", L"PlayAlarm"}));
   Close();
 }
 

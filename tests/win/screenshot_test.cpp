@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include "support/answer_form.h"
 #include "support/main_window_fixture.h"
 #include "support/temp_folder.h"
+#include "base/path.h"
 #include "tools/screenshot_window.h"
 #include "win/clipboard.h"
 #include "win/pictures.h"
@@ -256,7 +258,14 @@ TEST_F(ScreenshotTest, ARectangleGoesToTheClipboardAndToABmpFileAndToMsPaint) {
   EXPECT_EQ(options.fileName, L"Screenshot01.bmp");
   EXPECT_EQ(options.filter, L"BMP|*.bmp");
   EXPECT_EQ(options.defaultExt, L"bmp");
-  EXPECT_FALSE(options.initialDir.empty());
+  // The user's Pictures folder, which no cleaning run empties; never the
+  // temporary folder.
+  wchar_t pictures[MAX_PATH] = L"";
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_MYPICTURES, nullptr, SHGFP_TYPE_CURRENT, pictures), S_OK);
+  EXPECT_EQ(options.initialDir, pictures);
+  wchar_t temp[MAX_PATH + 1] = L"";
+  GetTempPathW(MAX_PATH + 1, temp);
+  EXPECT_NE(WithoutTrailingBackslash(options.initialDir), WithoutTrailingBackslash(temp));
 
   // The system's own reader takes the file at the rectangle's size.
   UniqueBitmap saved(static_cast<HBITMAP>(LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <objbase.h>
+#include <shellapi.h>
 
 #include "support/answer_form.h"
 #include "support/main_window_fixture.h"
@@ -61,11 +63,11 @@ TEST_F(SmallToolsTest, CommandPromptFolderAndParameters) {
   struct Case {
     std::wstring folder, params;
     std::wstring parameters;  // what cmd.exe gets
-    std::wstring current;     // the program's folder afterwards
+    std::wstring startsIn;    // its working folder; empty: Corvel's current one
   };
   const Case cases[] = {
-      {L"", L"", L"/K ", startFolder},
-      {L"  " + folder.Folder() + L"\\nowhere  ", L"dir", L"/K dir", startFolder},  // passed over quietly
+      {L"", L"", L"/K ", L""},
+      {L"  " + folder.Folder() + L"\\nowhere  ", L"dir", L"/K dir", L""},  // passed over quietly
       {L" " + folder.Folder() + L" ", L"  ver  ", L"/K ver", folder.Folder()},
   };
   for (const Case& c : cases) {
@@ -73,11 +75,10 @@ TEST_F(SmallToolsTest, CommandPromptFolderAndParameters) {
     Answer(L"TFormDos", {{L"EditPfad", c.folder}, {L"EditParams", c.params}}, L"BitBtn1");
     Click(main->Ctl(L"SpeedButton6"));
     ASSERT_EQ(shell.calls.size(), 1u) << Narrow(c.folder);
-    EXPECT_EQ(shell.calls[0], (ShellCall{L"runas", L"cmd.exe", c.parameters, SW_SHOWNORMAL}));
-    EXPECT_EQ(CurrentFolder(), c.current);
+    EXPECT_EQ(shell.calls[0], (ShellCall{L"runas", L"cmd.exe", c.parameters, SW_SHOWNORMAL, c.startsIn}));
+    // Corvel's own folder stays: the chosen one can still be renamed or ejected.
+    EXPECT_EQ(CurrentFolder(), startFolder) << Narrow(c.folder);
   }
-  // Out of the folder before it goes.
-  SetCurrentDirectoryW(startFolder.c_str());
   EXPECT_TRUE(dialogs.calls.empty());
 
   shell.calls.clear();
@@ -105,6 +106,23 @@ TEST_F(SmallToolsTest, ProgramStarter) {
   ASSERT_EQ(shell.calls.size(), 1u);
   EXPECT_EQ(shell.calls[0], (ShellCall{L"runas", L"explorer", L" /e, c:", SW_SHOWNORMAL}));
 
+  // A program through the elevation prompt; a document or a folder, which
+  // have no such verb, open with "open".
+  testing::TempFolder folder;
+  const std::wstring letter = folder / L"letter.txt", tool = folder / L"tool.exe";
+  testing::WriteBytes(letter, "dear");
+  struct Case { std::wstring file; const wchar_t* verb; };
+  const Case cases[] = {{letter, L"open"}, {folder.Folder(), L"open"}, {tool, L"runas"}, {L"notepad.exe", L"runas"}};
+  for (const Case& c : cases) {
+    shell.calls.clear();
+    Answer(L"TFormApp", {{L"EditApp", c.file}, {L"EditParam", L""}}, L"BitBtn1");
+    Click(main->Ctl(L"SpeedButton49"));
+    ASSERT_EQ(shell.calls.size(), 1u) << Narrow(c.file);
+    EXPECT_EQ(shell.calls[0], (ShellCall{c.verb, c.file, L"", SW_SHOWNORMAL})) << Narrow(c.file);
+  }
+  EXPECT_TRUE(dialogs.calls.empty());
+  shell.calls.clear();
+
   // The parameter button quotes the chosen file; an emptied program does nothing.
   dialogs.AnswerText(L"C:\\a b\\c.txt");
   AnswerForm::When(L"TFormApp", [](Form& form) {
@@ -113,7 +131,7 @@ TEST_F(SmallToolsTest, ProgramStarter) {
     AnswerForm::Press(form, L"BitBtn1");
   });
   Click(main->Ctl(L"SpeedButton49"));
-  EXPECT_EQ(shell.calls.size(), 1u);
+  EXPECT_TRUE(shell.calls.empty());
   EXPECT_EQ(GetText(app->Ctl(L"EditParam")), L"\"C:\\a b\\c.txt\"");
   EXPECT_EQ(dialogs.Last().options.filter, L"Alle|*.*");
 
@@ -206,11 +224,69 @@ TEST_F(SmallToolsTest, ShutDownAndRebootAskFirst) {
   Close();
 }
 
-TEST_F(SmallToolsTest, RecycleBinAndWindowsUpdate) {
+// Emptying every bin deletes for good: asked first (No is the default), and
+// a failure is said.
+TEST_F(SmallToolsTest, RecycleBinAsksFirstAndReportsAFailure) {
   StartWithTools();
+  struct Case { int answer; std::optional<std::wstring> failure; std::vector<std::wstring> calls; const wchar_t* error; };
+  const Case cases[] = {
+      {mb::kIdNo, std::nullopt, {}, nullptr},
+      {mb::kIdYes, std::nullopt, {L"EmptyRecycleBin"}, nullptr},
+      {mb::kIdYes, L"Zugriff verweigert", {L"EmptyRecycleBin"},
+       L"Der Papierkorb konnte nicht geleert werden: Zugriff verweigert"},
+  };
+  for (const Case& c : cases) {
+    actions.calls.clear();
+    dialogs.calls.clear();
+    actions.binFailure = c.failure;
+    dialogs.AnswerBox(c.answer);
+    Click(main->Ctl(L"SpeedButton3"));
+    EXPECT_EQ(actions.calls, c.calls);
+    ASSERT_EQ(dialogs.calls.size(), c.error ? 2u : 1u);
+    EXPECT_EQ(dialogs.calls[0].text,
+              L"Den Papierkorb aller Laufwerke leeren? Die Dateien darin werden endg\u00fcltig gel\u00f6scht.");
+    EXPECT_EQ(dialogs.calls[0].caption, L"Corvel");
+    EXPECT_EQ(dialogs.calls[0].flags, mb::kIconQuestion | mb::kYesNo | mb::kDefButton2);
+    if (c.error) {
+      EXPECT_EQ(dialogs.calls[1].text, c.error);
+      EXPECT_EQ(dialogs.calls[1].flags, mb::kIconError | mb::kOk);
+    }
+  }
+  main->BitBtn36Click();  // English
+  dialogs.calls.clear();
+  dialogs.AnswerBox(mb::kIdYes);
   Click(main->Ctl(L"SpeedButton3"));
-  EXPECT_EQ(actions.calls, (std::vector<std::wstring>{L"EmptyRecycleBin"}));
-  EXPECT_TRUE(dialogs.calls.empty()) << "no question, no message";
+  EXPECT_EQ(dialogs.calls[0].text, L"Empty the Recycle Bin of every drive? The files in it are deleted for good.");
+  EXPECT_EQ(dialogs.calls[1].text, L"The Recycle Bin could not be emptied: Zugriff verweigert");
+  Close();
+}
+
+// The real bin of the test prefix (its own HOME): emptied, it says nothing;
+// an empty bin emptied again is no failure either.
+TEST_F(SmallToolsTest, TheSystemsBinEmptiesAndAnEmptyOneIsNoFailure) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  {
+    testing::TempFolder folder;
+    const std::wstring file = folder / L"old.txt";
+    testing::WriteBytes(file, "gone");
+    std::wstring from = file + L'\0';
+    SHFILEOPSTRUCTW op{};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    ASSERT_EQ(SHFileOperationW(&op), 0);
+    Win32SystemActions system;
+    EXPECT_EQ(system.EmptyRecycleBin(nullptr), std::nullopt);
+    SHQUERYRBINFO left{sizeof left};
+    ASSERT_EQ(SHQueryRecycleBinW(nullptr, &left), S_OK);
+    EXPECT_EQ(left.i64NumItems, 0);
+    EXPECT_EQ(system.EmptyRecycleBin(nullptr), std::nullopt) << "an empty bin";
+  }
+  CoUninitialize();
+}
+
+TEST_F(SmallToolsTest, WindowsUpdate) {
+  StartWithTools();
   Click(main->Ctl(L"SpeedButton29"));  // the fixture's Windows reports major version 6
   ASSERT_EQ(shell.calls.size(), 1u);
   EXPECT_EQ(shell.calls[0], (ShellCall{L"open", SystemFolder() + L"\\wuapp.exe", L"startmenu", SW_SHOWNORMAL}));
@@ -222,10 +298,11 @@ class PagedAccounts : public AccountPager {
  public:
   unsigned long NextPage(unsigned long& resume, std::vector<UserAccount>& out) override {
     const std::wstring user = CurrentUserName();
-    const UserAccount pages[] = {{L"Guest", 0, L"Guests"}, {user + L"2", 2, L"Long name"}, {L"svc", 7, L""}};
+    const UserAccount pages[] = {{L"Guest", 0, L"Guests"}, {user + L"2", 2, L"Long name"}, {L"svc", 7, L""},
+                                 {L"A" + user, 1, L""}, {AsciiUpper(user), 1, L"the same name"}};
     out.push_back(pages[resume]);
     ++resume;
-    return resume < 3 ? kMoreData : 0;
+    return resume < 5 ? kMoreData : 0;
   }
 };
 
@@ -239,15 +316,18 @@ TEST(UserList, PagedAccountsAndWinesOwn) {
   const wchar_t* captions[] = {L"Nr", L"Name", L"Status", L"Privilege", L"Comment"};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(list.ColumnCaption(i), captions[i]);
   window.Button1Click();
-  ASSERT_EQ(list.Count(), 3);
+  ASSERT_EQ(list.Count(), 5);
+  // Only the whole name, in any letter case, is the current user's.
   const std::wstring user = CurrentUserName();
   const std::vector<std::vector<std::wstring>> rows = {{L"", L"Guest", L"Logged off", L"Guest", L"Guests"},
-                                                       {L"", user + L"2", L"Logged in", L"Admin", L"Long name"},
-                                                       {L"", L"svc", L"Logged off", L"Unknown", L""}};
-  for (int r = 0; r < 3; ++r)
+                                                       {L"", user + L"2", L"Logged off", L"Admin", L"Long name"},
+                                                       {L"", L"svc", L"Logged off", L"Unknown", L""},
+                                                       {L"", L"A" + user, L"Logged off", L"User", L""},
+                                                       {L"", AsciiUpper(user), L"Logged in", L"User", L"the same name"}};
+  for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c) EXPECT_EQ(list.Cell(r, c), rows[r][c]) << r << "," << c;
   window.Button1Click();
-  EXPECT_EQ(list.Count(), 3) << "a refresh lists afresh";
+  EXPECT_EQ(list.Count(), 5) << "a refresh lists afresh";
 
   // However a column is dragged or set, it stays within its limits.
   struct Width { int column, set, kept; };

@@ -46,6 +46,34 @@ TEST_F(MainWindow, FirstStartShowsTheControlPageInGermanAndSavesAtClose) {
   EXPECT_TRUE(LooksEnciphered(codePage.FromAnsi(bytes)));
 }
 
+// Windows ending the session (also through "Shut down " and "Reboot   ")
+// ends the process without closing the window: the settings are saved as
+// on closing, when Windows asks and when the session ends.
+TEST_F(MainWindow, SettingsAreSavedWhenTheSessionEnds) {
+  struct Case { UINT message; WPARAM wp; bool saved; const char* what; };
+  const Case cases[] = {
+      {WM_QUERYENDSESSION, 0, true, "asked to end"},
+      {WM_ENDSESSION, TRUE, true, "the session ends"},
+      {WM_ENDSESSION, FALSE, false, "the end was called off"},
+  };
+  for (const Case& c : cases) {
+    DeleteFileW(settings.c_str());
+    Start();
+    main->BitBtn36Click();  // English, as the user chose it
+    SetText(main->Ctl(L"EditServer"), L"ftp.example.org");
+    const LRESULT answer = SendMessageW(main->hwnd(), c.message, c.wp, ENDSESSION_LOGOFF);
+    if (c.message == WM_QUERYENDSESSION) EXPECT_TRUE(answer) << "the session may end";
+    EXPECT_EQ(FileExists(settings), c.saved) << c.what;
+    if (c.saved) {
+      const SettingsFields saved = ReadSettings();
+      EXPECT_EQ(saved.server, L"ftp.example.org") << c.what;
+      EXPECT_EQ(saved.uiLanguage, 1) << c.what;
+    }
+    EXPECT_TRUE(dialogs.calls.empty()) << c.what;
+    Close();
+  }
+}
+
 TEST_F(MainWindow, LanguageFromTheSettingsChoosesTextsButtonsAndHelpFile) {
   WriteSettings([](SettingsFields& f) {
     f.uiLanguage = 2;

@@ -6,8 +6,11 @@
 // answers WM_APP (item index) with the item's position as the list view
 // holds it, x in the low and y in the high 16 bits, or -1 for no such item,
 // and WM_APP + 1 (item index, position packed the same way) moves the item,
-// as a user dragging it would. Ends on WM_CLOSE, or after a minute at most so a
-// failed test leaves nothing running for long.
+// as a user dragging it would. WM_APP + 2 (milliseconds), posted, makes it
+// hang that long, as a hung Explorer does; WM_APP + 3 (item index, or -1 for
+// all) removes icons; WM_APP + 4 (item index, position) puts a new icon
+// "New <n>" there. Ends on WM_CLOSE, or after a minute at most so a failed
+// test leaves nothing running for long.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -28,6 +31,25 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_APP + 1: {
       POINT p{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
       return SendMessageW(listView, LVM_SETITEMPOSITION32, wp, reinterpret_cast<LPARAM>(&p));
+    }
+    case WM_APP + 2:
+      Sleep(static_cast<DWORD>(wp));
+      return 0;
+    case WM_APP + 3:
+      return wp == static_cast<WPARAM>(-1) ? SendMessageW(listView, LVM_DELETEALLITEMS, 0, 0)
+                                           : SendMessageW(listView, LVM_DELETEITEM, wp, 0);
+    case WM_APP + 4: {
+      static int added = 0;
+      wchar_t name[16];
+      swprintf(name, 16, L"New %d", added++);
+      LVITEMW item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = static_cast<int>(wp);
+      item.pszText = name;
+      const LRESULT index = SendMessageW(listView, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+      POINT p{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+      SendMessageW(listView, LVM_SETITEMPOSITION32, index, reinterpret_cast<LPARAM>(&p));
+      return index;
     }
     case WM_TIMER:
     case WM_CLOSE:

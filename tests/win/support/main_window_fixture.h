@@ -24,6 +24,7 @@
 #include "doubles/recording_shell.h"
 #include "doubles/scripted_dialogs.h"
 #include "doubles/table_wmi.h"
+#include "win/support/answer_form.h"
 #include "win/support/recording_actions.h"
 #include "win/files.h"
 
@@ -93,6 +94,14 @@ class MainWindow : public ::testing::Test {
     app::ProcessMessages();
   }
   bool Visible(const wchar_t* control) { return IsVisible(main->Ctl(control)); }
+  // The user comes back from one of the program's own windows: the About
+  // box, shown modally and closed by a message (after which the system may
+  // name no window that lost the activation).
+  void ReturnFromToolWindow() {
+    AnswerForm::When(L"TAboutBox", [](Form& form) { PostMessageW(form.hwnd(), WM_CLOSE, 0, 0); });
+    about->ShowModal();
+    app::ProcessMessages();
+  }
 
   ScriptedDialogs dialogs;
   Dialogs* dialogsPort = nullptr;  // the scripted dialogs unless set before Start

@@ -1,6 +1,7 @@
 // Doubles of the small tools' system side: what would shut down, empty the
 // recycle bin or play the alarm is recorded; the clock is turned by hand.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,15 @@ class RecordingActions : public SystemActions {
     calls.push_back(L"ExitWindowsEx " + std::to_wstring(flags));
     return shutdownResult;
   }
-  void EmptyRecycleBin(HWND) override { calls.push_back(L"EmptyRecycleBin"); }
+  std::optional<std::wstring> EmptyRecycleBin(HWND) override {
+    calls.push_back(L"EmptyRecycleBin");
+    return binFailure;
+  }
   void PlayAlarm() override { calls.push_back(L"PlayAlarm"); }
   void StopSound() override { calls.push_back(L"StopSound"); }
   std::vector<std::wstring> calls;
   bool shutdownResult = true;
+  std::optional<std::wstring> binFailure;  // the system's text when emptying the bin fails
 };
 
 // Local time and tick count as the test sets them.
