@@ -48,7 +48,9 @@ class CountingWmi : public Wmi {
 
 class NoShell : public Shell {
  public:
-  std::uintptr_t Execute(const std::wstring&, const std::wstring&, const std::wstring&, int) override { return 0; }
+  std::uintptr_t Execute(const std::wstring&, const std::wstring&, const std::wstring&, int, const std::wstring&) override {
+    return 0;
+  }
 };
 
 double NowMs() {

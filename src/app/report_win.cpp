@@ -21,7 +21,9 @@ namespace {
 // Nothing is started while a report is gathered.
 class NoShell : public Shell {
  public:
-  std::uintptr_t Execute(const std::wstring&, const std::wstring&, const std::wstring&, int) override { return 0; }
+  std::uintptr_t Execute(const std::wstring&, const std::wstring&, const std::wstring&, int, const std::wstring&) override {
+    return 0;
+  }
 };
 
 // The standard error stream as the caller gave it (a file or a pipe), or the
