@@ -154,7 +154,9 @@ void TFormSysInfo::ShowSelectedPage() {
 LRESULT TFormSysInfo::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_ACTIVATE:
-      if (LOWORD(wp) != WA_INACTIVE && !activatedOnce_) RunActivationChecks();
+      // The start's checks run from the queue, once the window is on the
+      // screen: the activation comes while it is being shown.
+      if (LOWORD(wp) != WA_INACTIVE && !activatedOnce_) PostMessageW(hwnd(), kFirstActivation, 1, 0);
       break;
     case WM_QUERYENDSESSION:
       // Windows ends the session (also through "Shut down " and "Reboot   "):
@@ -168,7 +170,7 @@ LRESULT TFormSysInfo::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (wp) PostMessageW(hwnd(), kFirstActivation, 0, 0);
       break;
     case kFirstActivation:
-      RunFirstActivationIfShown();
+      RunFirstActivationIfShown(wp != 0);
       return 0;
     case kPageChanged:
       pageChangePosted_ = false;
@@ -200,10 +202,11 @@ void TFormSysInfo::RunActivationChecks() {
 
 void TFormSysInfo::OwnedModalEnded() { RunActivationChecks(); }
 
-// A window that was already active when it was shown gets no activation of
-// its own; its start's checks run here.
-void TFormSysInfo::RunFirstActivationIfShown() {
-  if (!activatedOnce_ && GetActiveWindow() == hwnd()) RunActivationChecks();
+// The start's checks, after the first activation or, for a window that was
+// already active when it was shown and so gets no activation of its own,
+// after the showing.
+void TFormSysInfo::RunFirstActivationIfShown(bool activated) {
+  if (!activatedOnce_ && (activated || GetActiveWindow() == hwnd())) RunActivationChecks();
 }
 
 void TFormSysInfo::FormShow() {
@@ -226,7 +229,10 @@ void TFormSysInfo::FormShow() {
   LoadSettings();
   SelectHelpFile();
   SetLanguageButtons();
-  RefreshActivePage();
+  // The active page's fill (the Control page has none; the refresh reads the
+  // OS architecture through WMI) runs once the window is on the screen.
+  if (!pageChangePosted_) PostMessageW(hwnd(), kPageChanged, 0, 0);
+  pageChangePosted_ = true;
   bool uac = IsUacEnabled();
   SetCtlVisible(L"ImageUACy", uac);
   SetCtlVisible(L"ImageUACn", !uac);

@@ -164,7 +164,7 @@ class TFormSysInfo : public Form, private WmiOutputs {
   void CreatePages();
   void RunActivationChecks();
   void OwnedModalEnded() override;
-  void RunFirstActivationIfShown();
+  void RunFirstActivationIfShown(bool activated);
   void ShowSelectedPage();
   void SetLanguageButtons();  // shows the button of the language that is not active
   void SwitchLanguage(Language language);
