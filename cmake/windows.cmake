@@ -91,6 +91,10 @@ if(GUI_DRIVERS)
   # The toolkit's remote buffer and system messages; its system libraries come with it.
   target_link_libraries(gui_driver PRIVATE corvel_win)
   target_link_options(gui_driver PRIVATE -municode)
+  # Drives the Corvel that `make run` started (tests/gui/run_home/check.sh).
+  add_executable(run_home_driver tests/gui/run_home/run_home_driver.cpp tests/gui/windows_remote.cpp)
+  target_link_libraries(run_home_driver PRIVATE corvel_win)
+  target_link_options(run_home_driver PRIVATE -municode)
 endif()
 
 file(GLOB BENCH_DIRS CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/bench/*)
