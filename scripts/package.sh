@@ -27,8 +27,8 @@ autostart and process management. German and English, switched on the Misc page.
 Installing: put corvel.exe, Tessel.exe and the four help files (corveld.chm,
 corvele.chm, ledgixhlp.chm, ledgixhlpe.chm) into one folder of your choice and
 start corvel.exe. Nothing else is needed (Windows 7 or later). Keep Tessel.exe
-beside corvel.exe: Corvel starts it for restore points. F1 in any window opens
-its help page, in German or English as Corvel speaks.
+beside corvel.exe: Corvel starts it for restore points. F1 opens the help, in
+German or English as Corvel speaks.
 
 Corvel runs as the user who starts it and never asks for elevation at start.
 Actions that need administrator rights ask Windows for them when you use them.
