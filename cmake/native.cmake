@@ -67,4 +67,8 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/tests/gui)
   add_test(NAME gui.corvel.dpi144 COMMAND ${HARNESS}/run-wine-dpi.sh ${WINE_STATE} 144 "X:\\gui_driver.exe"
            "X:\\corvel.exe" "T:\\dpi144" --dpi 144)
   set_tests_properties(gui.corvel.dpi144 PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine-desktop LABELS gui TIMEOUT 600)
+  # `make run` with a caller's home of the build tree: emptying Corvel's
+  # recycle bin leaves the caller's Trash and home alone.
+  add_test(NAME gui.make_run COMMAND ${CMAKE_SOURCE_DIR}/tests/gui/run_home/check.sh ${CMAKE_SOURCE_DIR} ${WINE_STATE})
+  set_tests_properties(gui.make_run PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine-desktop LABELS gui TIMEOUT 600)
 endif()

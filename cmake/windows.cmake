@@ -50,6 +50,30 @@ add_executable(Tessel WIN32 src/restore/tessel_main.cpp res/tessel.rc)
 target_link_libraries(Tessel PRIVATE corvel_win)
 target_link_options(Tessel PRIVATE -municode)
 
+# The help files, compiled from help/ with Debian's chmcmd (fp-utils) and put
+# next to corvel.exe: the program's help in German and English, and the same
+# topics opened at the calculator, whose files the calculator makes the
+# application's help (so they hold every context the windows open).
+find_program(CHMCMD chmcmd)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+if(NOT CHMCMD)
+  message(FATAL_ERROR "chmcmd not found: scripts/install-deps.sh installs it (fp-utils)")
+endif()
+file(GLOB_RECURSE CORVEL_HELP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/help/*)
+set(CORVEL_HELP_FILES)
+foreach(help corveld:de:main.html corvele:en:main.html ledgixhlp:de:calculator.html ledgixhlpe:en:calculator.html)
+  string(REPLACE ":" ";" help ${help})
+  list(GET help 0 name)
+  list(GET help 1 language)
+  list(GET help 2 topic)
+  add_custom_command(OUTPUT ${BIN_DIR}/${name}.chm
+                     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/help/build_help.py ${language}
+                             ${BIN_DIR}/${name}.chm ${topic} ${CMAKE_BINARY_DIR}/help/${name}
+                     DEPENDS ${CORVEL_HELP_SOURCES} VERBATIM)
+  list(APPEND CORVEL_HELP_FILES ${BIN_DIR}/${name}.chm)
+endforeach()
+add_custom_target(help_files ALL DEPENDS ${CORVEL_HELP_FILES})
+
 # GoogleTest: built from Debian's sources with the cross compiler, or the
 # toolchain's own package when building on Windows (MSYS2).
 if(EXISTS /usr/src/googletest/CMakeLists.txt)
@@ -91,6 +115,10 @@ if(GUI_DRIVERS)
   # The toolkit's remote buffer and system messages; its system libraries come with it.
   target_link_libraries(gui_driver PRIVATE corvel_win)
   target_link_options(gui_driver PRIVATE -municode)
+  # Drives the Corvel that `make run` started (tests/gui/run_home/check.sh).
+  add_executable(run_home_driver tests/gui/run_home/run_home_driver.cpp tests/gui/windows_remote.cpp)
+  target_link_libraries(run_home_driver PRIVATE corvel_win)
+  target_link_options(run_home_driver PRIVATE -municode)
 endif()
 
 file(GLOB BENCH_DIRS CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/bench/*)

@@ -3,7 +3,7 @@
 # once: wineboot, the z: drive (the host's root) removed, and the profile
 # folders Wine links into $HOME (Desktop, Documents, ...) turned into real
 # folders inside the prefix. Run again, it only removes z: once more (a Wine
-# update brings it back).
+# update brings it back) and copies Wine's fonts that are new.
 #   wine-prefix.sh PREFIX
 # WINEARCH, WINEDEBUG and WINEDLLOVERRIDES are taken from the caller when set.
 set -eu
@@ -21,6 +21,15 @@ if [ ! -f "$WINEPREFIX/.corvel-prefix" ]; then
   touch "$WINEPREFIX/.corvel-prefix"
 fi
 rm -f "$WINEPREFIX/dosdevices/z:"
+# Wine's own fonts (fonts-wine): Tahoma, which Corvel's values use, and
+# Marlett, the symbols of the caption buttons. Debian's Wine looks for them
+# beside its data folder, where the package does not put them; every Wine
+# looks in the prefix's Fonts folder. Copies, not links: nothing under
+# drive_c may lead out of the prefix.
+if [ -d /usr/share/wine/fonts ]; then
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp -u /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+fi
 # Every link under drive_c that leads out of the prefix (wineboot links the
 # profile folders and AppData's Templates into $HOME; a Wine update may add
 # more) becomes a real folder of the prefix, wherever it lies.

@@ -303,7 +303,7 @@ void TFormSysInfo::SetLanguageButtons() {
   SetCtlVisible(L"SpeedButton42", !english);  // "English"
 }
 
-void TFormSysInfo::SelectHelpFile() { help_.SetFile(programFolder_ + HelpFileName(uiLanguage_)); }
+void TFormSysInfo::SelectHelpFile() { help_.SetFile(programFolder_ + HelpFileName(uiLanguage_), uiLanguage_); }
 
 void TFormSysInfo::FillMessageTable() {
   messages_.Fill(uiLanguage_);

@@ -187,7 +187,7 @@ void TFormRech::SetLanguageTexts() {
   ApplyLanguage(CalcLanguageTable());
   DrawMenuBar(hwnd());
   helpFile_ = ProgramFolder() + CalcHelpFileName(language);
-  help_.SetFile(helpFile_);
+  help_.SetFile(helpFile_, language);
 }
 
 void TFormRech::ApplyOtherText(const std::wstring& component, const wchar_t* text) {
