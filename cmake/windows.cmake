@@ -42,13 +42,17 @@ set_source_files_properties(res/corvel.rc res/tessel.rc PROPERTIES OBJECT_DEPEND
 configure_file(${CMAKE_SOURCE_DIR}/res/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)
 include_directories(${CMAKE_BINARY_DIR}/generated ${CMAKE_SOURCE_DIR}/res)
 
+# The two programs users download: no debug sections (the static libraries
+# bring theirs), and sections aligned to pages in the file, so the loader can
+# map the image instead of reading all of it at start.
+set(CORVEL_PROGRAM_LINK -municode -s -Wl,--file-alignment=0x1000)
 add_executable(corvel WIN32 src/app/corvel_main.cpp res/corvel.rc)
 target_link_libraries(corvel PRIVATE corvel_win)
-target_link_options(corvel PRIVATE -municode)
+target_link_options(corvel PRIVATE ${CORVEL_PROGRAM_LINK})
 
 add_executable(Tessel WIN32 src/restore/tessel_main.cpp res/tessel.rc)
 target_link_libraries(Tessel PRIVATE corvel_win)
-target_link_options(Tessel PRIVATE -municode)
+target_link_options(Tessel PRIVATE ${CORVEL_PROGRAM_LINK})
 
 # The help files, compiled from help/ with Debian's chmcmd (fp-utils) and put
 # next to corvel.exe: the program's help in German and English, and the same
