@@ -89,11 +89,11 @@ constexpr Bilingual kFilesDeleted{L"Gel\u00f6schte Dateien", L"Files deleted:"};
 constexpr Bilingual kBytesDeleted{L"Bytes gel\u00f6scht", L"Bytes deleted:"};
 // A preview says so while it runs, when it is done and on its counters.
 constexpr Bilingual kLooking{
-    L"Vorschau: \u00dcberfl\u00fcssige Dateien werden gesucht, nichts wird gel\u00f6scht... Bitte warten Sie...",
-    L"Preview: looking for redundant files, nothing is deleted... Wait please..."};
+    L"Vorschau: Es wird nur gesucht, nichts gel\u00f6scht... Bitte warten Sie...",
+    L"Preview: looking only, nothing is deleted... Wait please..."};
 constexpr Bilingual kPreviewReady{
-    L"Vorschau fertig: Es wurde nichts gel\u00f6scht. Die Zahlen zeigen, was eine Bereinigung l\u00f6schen w\u00fcrde.",
-    L"Preview done: nothing was deleted. The figures show what a cleaning would delete."};
+    L"Vorschau fertig: Nichts wurde gel\u00f6scht. Die Zahlen zeigen, was gel\u00f6scht w\u00fcrde.",
+    L"Preview done: nothing was deleted. The figures show what would be deleted."};
 constexpr Bilingual kFilesToDelete{L"Zu l\u00f6schende Dateien", L"Files to delete:"};
 constexpr Bilingual kBytesToDelete{L"Zu l\u00f6schende Bytes", L"Bytes to delete:"};
 constexpr Bilingual kWaitingForTessel{L"Warte, bis Tessel die Systemwiederherstellung bereinigt hat...",

@@ -20,6 +20,7 @@
 #include "cleaner/cleaner_ops_win.h"
 #include "cleaner/preview.h"
 #include "support/answer_form.h"
+#include "support/captions.h"
 #include "support/cleaner_rig.h"
 #include "support/main_window_fixture.h"
 #include "support/temp_folder.h"
@@ -387,7 +388,7 @@ TEST_F(CleanerWindow, PreviewEqualsTheFollowingRunAndDeletesNothing) {
   const Lines previewFigures = {Text(L"LabelFiles"), Text(L"LabelBytes"), Text(L"LabelRecFile"), Text(L"LabelRecSize")};
   // It says that it was a preview, and what the figures mean.
   EXPECT_EQ(Text(L"Label1"),
-            L"Vorschau fertig: Es wurde nichts gel\u00f6scht. Die Zahlen zeigen, was eine Bereinigung l\u00f6schen w\u00fcrde.");
+            L"Vorschau fertig: Nichts wurde gel\u00f6scht. Die Zahlen zeigen, was gel\u00f6scht w\u00fcrde.");
   EXPECT_EQ(Text(L"Label3"), L"Zu l\u00f6schende Dateien");
   EXPECT_EQ(Text(L"Label4"), L"Zu l\u00f6schende Bytes");
   ASSERT_GE(previewLog.size(), 4u);
@@ -426,7 +427,7 @@ TEST_F(CleanerWindow, PreviewEqualsTheFollowingRunAndDeletesNothing) {
   EXPECT_EQ(cleaner().Log(), (Lines{L"Would delete: " + root + L"\\T\\e.tmp (1 bytes)", L"",
                                     L"Files that would be deleted: 1 (" + Freed(1) + L")",
                                     L"Recycle bin that would be emptied: 0 items (0 Kb)", L"In all: 1 files, " + Freed(1)}));
-  EXPECT_EQ(Text(L"Label1"), L"Preview done: nothing was deleted. The figures show what a cleaning would delete.");
+  EXPECT_EQ(Text(L"Label1"), L"Preview done: nothing was deleted. The figures show what would be deleted.");
   EXPECT_EQ(Text(L"Label3"), L"Files to delete:");
   EXPECT_EQ(Text(L"Label4"), L"Bytes to delete:");
   EXPECT_TRUE(Exists(root + L"\\T\\e.tmp"));
@@ -440,8 +441,10 @@ TEST_F(CleanerWindow, PreviewEqualsTheFollowingRunAndDeletesNothing) {
 TEST_F(CleanerWindow, PreviewSaysSoWhileItRuns) {
   for (int language : {0, 1}) {
     std::wstring status, files, bytes;
+    std::vector<std::string> cutDuring;
     rig.platform.during = [&](const std::wstring& step) {
       if (step != L"query") return;
+      cutDuring = testing::CutCaptions(cleaner().hwnd());
       status = Text(L"Label1");
       files = Text(L"Label3");
       bytes = Text(L"Label4");
@@ -449,10 +452,12 @@ TEST_F(CleanerWindow, PreviewSaysSoWhileItRuns) {
     Open(language);
     AnswerLogWindow(nullptr);
     ASSERT_TRUE(Click(L"ToolButtonPreview"));
-    EXPECT_EQ(status, language ? L"Preview: looking for redundant files, nothing is deleted... Wait please..."
-                               : L"Vorschau: \u00dcberfl\u00fcssige Dateien werden gesucht, nichts wird gel\u00f6scht... Bitte warten Sie...");
+    EXPECT_EQ(status, language ? L"Preview: looking only, nothing is deleted... Wait please..."
+                               : L"Vorschau: Es wird nur gesucht, nichts gel\u00f6scht... Bitte warten Sie...");
+    EXPECT_EQ(cutDuring, std::vector<std::string>{}) << "while it looks";
     EXPECT_EQ(files, language ? L"Files to delete:" : L"Zu l\u00f6schende Dateien");
     EXPECT_EQ(bytes, language ? L"Bytes to delete:" : L"Zu l\u00f6schende Bytes");
+    EXPECT_EQ(testing::CutCaptions(cleaner().hwnd()), std::vector<std::string>{}) << "after the preview";
   }
 }
 
