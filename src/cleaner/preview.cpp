@@ -96,8 +96,8 @@ std::vector<std::wstring> PreviewTotals(const CleaningResult& result, Language l
           language.Pick(L"Dateien, die gel\u00f6scht w\u00fcrden: ", L"Files that would be deleted: ") +
               std::to_wstring(ruleFiles) + L" (" + FormatFreedBytes(ruleBytes, decimalSeparator) + L")",
           language.Pick(L"Papierkorb, der geleert w\u00fcrde: ", L"Recycle bin that would be emptied: ") +
-              std::to_wstring(binItems) + language.Pick(L" Elemente (", L" items (") + FormatBinSize(binBytes) + L")",
-          language.Pick(L"Insgesamt: ", L"In all: ") + std::to_wstring(files) + language.Pick(L" Dateien, ", L" files, ") +
+              std::to_wstring(binItems) + language.Pick(L" Element(e) (", L" item(s) (") + FormatBinSize(binBytes) + L")",
+          language.Pick(L"Insgesamt: ", L"In all: ") + std::to_wstring(files) + language.Pick(L" Datei(en), ", L" file(s), ") +
               FormatFreedBytes(result.totals.bytes, decimalSeparator)};
 }
 

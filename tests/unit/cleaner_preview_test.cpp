@@ -133,11 +133,11 @@ TEST(CleanerPreview, LogLinesOfAPreviewInBothLanguages) {
   result.totals = {7, 2097152 + 350000};
   result.bin = {2097152, 3};
   EXPECT_EQ(PreviewTotals(result, Language::kEnglish, L'.'),
-            (Lines{L"", L"Files that would be deleted: 4 (341.8 Kb)", L"Recycle bin that would be emptied: 3 items (2 MB)",
-                   L"In all: 7 files, 2.3 MB"}));
+            (Lines{L"", L"Files that would be deleted: 4 (341.8 Kb)", L"Recycle bin that would be emptied: 3 item(s) (2 MB)",
+                   L"In all: 7 file(s), 2.3 MB"}));
   EXPECT_EQ(PreviewTotals(result, Language::kGerman, L','),
             (Lines{L"", L"Dateien, die gel\u00f6scht w\u00fcrden: 4 (341,8 Kb)",
-                   L"Papierkorb, der geleert w\u00fcrde: 3 Elemente (2 MB)", L"Insgesamt: 7 Dateien, 2,3 MB"}));
+                   L"Papierkorb, der geleert w\u00fcrde: 3 Element(e) (2 MB)", L"Insgesamt: 7 Datei(en), 2,3 MB"}));
 }
 
 // Random trees and rule lists, read-only and locked files among them: the

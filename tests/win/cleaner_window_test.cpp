@@ -394,7 +394,7 @@ TEST_F(CleanerWindow, PreviewEqualsTheFollowingRunAndDeletesNothing) {
   ASSERT_GE(previewLog.size(), 4u);
   EXPECT_EQ(previewLog.front(), L"W\u00fcrde beim Neustart entfernt: " + root + L"\\I\\index.dat");
   EXPECT_EQ(previewLog[1], L"W\u00fcrde l\u00f6schen: " + root + L"\\W\\x.dmp (700 Bytes)");
-  EXPECT_EQ(previewLog.back(), L"Insgesamt: 8 Dateien, " + previewFigures[1]);
+  EXPECT_EQ(previewLog.back(), L"Insgesamt: 8 Datei(en), " + previewFigures[1]);
 
   rig.platform.steps.clear();
   ASSERT_TRUE(Click(L"ToolButton1"));
@@ -407,8 +407,8 @@ TEST_F(CleanerWindow, PreviewEqualsTheFollowingRunAndDeletesNothing) {
   EXPECT_EQ(Text(L"Label4"), L"Bytes gel\u00f6scht");
   Lines expected = AsPreview(cleaner().Log(), sizes, Language::kGerman);
   expected.insert(expected.end(), {L"", L"Dateien, die gel\u00f6scht w\u00fcrden: 6 (" + Freed(100 + 200 + 400 + 500 + 700 + 800) + L")",
-                                   L"Papierkorb, der geleert w\u00fcrde: 2 Elemente (4 Kb)",
-                                   L"Insgesamt: 8 Dateien, " + runFigures[1]});
+                                   L"Papierkorb, der geleert w\u00fcrde: 2 Element(e) (4 Kb)",
+                                   L"Insgesamt: 8 Datei(en), " + runFigures[1]});
   EXPECT_EQ(previewLog, expected);
   EXPECT_NE(std::find(previewLog.begin(), previewLog.end(), L"Access denied: " + root + L"\\T\\busy.tmp"), previewLog.end());
   EXPECT_TRUE(Exists(root + L"\\T\\keep.txt"));
@@ -426,7 +426,7 @@ TEST_F(CleanerWindow, PreviewEqualsTheFollowingRunAndDeletesNothing) {
   ASSERT_TRUE(Click(L"ToolButtonPreview"));
   EXPECT_EQ(cleaner().Log(), (Lines{L"Would delete: " + root + L"\\T\\e.tmp (1 bytes)", L"",
                                     L"Files that would be deleted: 1 (" + Freed(1) + L")",
-                                    L"Recycle bin that would be emptied: 0 items (0 Kb)", L"In all: 1 files, " + Freed(1)}));
+                                    L"Recycle bin that would be emptied: 0 item(s) (0 Kb)", L"In all: 1 file(s), " + Freed(1)}));
   EXPECT_EQ(Text(L"Label1"), L"Preview done: nothing was deleted. The figures show what would be deleted.");
   EXPECT_EQ(Text(L"Label3"), L"Files to delete:");
   EXPECT_EQ(Text(L"Label4"), L"Bytes to delete:");
