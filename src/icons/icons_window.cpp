@@ -226,7 +226,7 @@ void TFormIcons::BitBtn1Click() {
   const std::wstring source = LongFullPath(*absolute);
   const std::wstring folder = icons::IconTargetFolder(FolderPart(source), SystemKeptFolders(),
                                                       SpecialFolder(CSIDL_PERSONAL), FileNamePart(source));
-  if (folder.empty() || !MakeFolders(folder)) {
+  if (folder.empty() || (!DirectoryExists(folder) && !MakeFolders(folder))) {
     dialogs().ShowMessageBox(kNoFolderOfYourOwn.In(language), kMainBoxCaption, mb::kOk | mb::kIconError);
     return;
   }
