@@ -251,13 +251,18 @@ std::vector<std::wstring> BuildBuiltInRules(const BuiltInBases& b, BuiltInEnviro
   files(chromeDe + L"\\Default", {L"History", L"Last Session", L"Visited Links", L"Archived History", L"Cookies"});
   mask(chromeDe, L"*.tmp");
   mask(b.windows + L"\\Prefetch", L"*.*", false, prefetch);                         // 98
+  return lines;
+}
 
+std::vector<std::wstring> RestartRemovals(const BuiltInBases& b, BuiltInEnvironment& env) {
+  std::vector<std::wstring> files;
   for (const std::wstring& index :
        {b.profile + L"\\Lokale Einstellungen\\Temporary Internet Files\\Content.IE5\\index.dat",
         b.inetCache + L"\\Content.IE5\\index.dat", b.cookies + L"\\index.dat", b.history + L"\\History.IE5\\index.dat",
         b.inetCache + L"\\Low\\Content.IE5\\index.dat"})
-    if (env.FileExists(index)) env.ScheduleDeleteOnReboot(index);
-  return lines;
+    // A base that was not resolved leaves a path relative to wherever the program stands.
+    if (IsAbsolute(index) && env.FileExists(index)) files.push_back(index);
+  return files;
 }
 
 }  // namespace corvel

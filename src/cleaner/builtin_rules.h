@@ -3,6 +3,7 @@
 // on Windows.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvel {
@@ -25,7 +26,6 @@ class BuiltInEnvironment {
   virtual std::vector<std::wstring> Subfolders(const std::wstring& folder) = 0;
   // The second fixed drive in drive-letter order ("D:"), empty when none.
   virtual std::wstring SecondFixedDrive() = 0;
-  virtual void ScheduleDeleteOnReboot(const std::wstring& path) = 0;
   // The path with its short (8.3) names written long; as given when it
   // cannot be resolved.
   virtual std::wstring LongPath(const std::wstring& path) = 0;
@@ -48,11 +48,24 @@ std::wstring TempBase(const BuiltInBases& bases, BuiltInEnvironment& env);
 // when the folder does not exist.
 std::wstring FindFirefoxProfile(BuiltInEnvironment& env, const std::wstring& profilesFolder);
 
-// The built-in rule lines in order (at most 98), and the delete-at-restart
-// requests for the Internet Explorer index files that exist. A row whose
-// folder is protected is left out; only the Windows folder's own "*.log"
-// and "*.dmp" rows (no subfolders) are made for it.
+// The built-in rule lines in order (at most 98). A row whose folder is
+// protected is left out; only the Windows folder's own "*.log" and "*.dmp"
+// rows (no subfolders) are made for it.
 std::vector<std::wstring> BuildBuiltInRules(const BuiltInBases& bases, BuiltInEnvironment& env, bool updateBackups,
                                             bool prefetch);
+
+// The Internet Explorer index files that exist: a pass asks the system to
+// delete them at the next restart (they are held open while Windows runs).
+// Building asks nothing of the system, so a preview can build them too.
+std::vector<std::wstring> RestartRemovals(const BuiltInBases& bases, BuiltInEnvironment& env);
+
+// What a pass starts with: the built-in rule lines and the files to go at
+// the next restart. A list of lines alone is a set of rules.
+struct BuiltInTargets {
+  BuiltInTargets(std::vector<std::wstring> rules = {}, std::vector<std::wstring> removeAtRestart = {})  // NOLINT
+      : rules(std::move(rules)), removeAtRestart(std::move(removeAtRestart)) {}
+  std::vector<std::wstring> rules;
+  std::vector<std::wstring> removeAtRestart;
+};
 
 }  // namespace corvel

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "cleaner/cleaner_ops_win.h"
 #include "fileinfo/file_helpers.h"
 #include "win/handles.h"
 #include "win/registry.h"
@@ -112,11 +111,10 @@ std::wstring Win32BuiltInEnvironment::LongPath(const std::wstring& path) {
   return value;
 }
 
-void Win32BuiltInEnvironment::ScheduleDeleteOnReboot(const std::wstring& path) { corvel::ScheduleDeleteOnReboot(path); }
-
-std::vector<std::wstring> BuildBuiltInRules(bool updateBackups, bool prefetch) {
+BuiltInTargets BuildBuiltInTargets(bool updateBackups, bool prefetch) {
   Win32BuiltInEnvironment env;
-  return BuildBuiltInRules(ResolveBuiltInBases(), env, updateBackups, prefetch);
+  const BuiltInBases bases = ResolveBuiltInBases();
+  return {BuildBuiltInRules(bases, env, updateBackups, prefetch), RestartRemovals(bases, env)};
 }
 
 }  // namespace corvel

@@ -15,11 +15,10 @@ class Win32BuiltInEnvironment : public BuiltInEnvironment {
   bool FileExists(const std::wstring& path) override;
   std::vector<std::wstring> Subfolders(const std::wstring& folder) override;
   std::wstring SecondFixedDrive() override;
-  void ScheduleDeleteOnReboot(const std::wstring& path) override;
   std::wstring LongPath(const std::wstring& path) override;
 };
 
-// The bases resolved now, the rule lines built on this system.
-std::vector<std::wstring> BuildBuiltInRules(bool updateBackups, bool prefetch);
+// The bases resolved now, the rule lines and restart removals of this system.
+BuiltInTargets BuildBuiltInTargets(bool updateBackups, bool prefetch);
 
 }  // namespace corvel

@@ -3,7 +3,9 @@
 #include <shellapi.h>
 #include <shlobj.h>
 #include <tlhelp32.h>
+#include <urlhist.h>
 #include <wininet.h>
+#include <wrl/client.h>
 
 #include <vector>
 
@@ -99,11 +101,6 @@ bool ScheduleDeleteOnReboot(const std::wstring& path) {
   }
 }
 
-Win32CleanerPlatform::Win32CleanerPlatform(HWND owner) : owner_(owner) {
-  CoCreateInstance(kUrlHistoryClass, nullptr, CLSCTX_INPROC_SERVER, kUrlHistoryStg2,
-                   reinterpret_cast<void**>(history_.GetAddressOf()));
-}
-
 RecycleBinInfo Win32CleanerPlatform::QueryRecycleBin() {
   RecycleBinInfo bin;
   if (GetFileVersionMS(L"shell32.dll") < 0x40048) return bin;
@@ -141,7 +138,10 @@ void Win32CleanerPlatform::ClearInternetCache() {
 }
 
 void Win32CleanerPlatform::ClearUrlHistory() {
-  if (history_) history_->ClearHistory();
+  Microsoft::WRL::ComPtr<IUrlHistoryStg2> history;
+  if (SUCCEEDED(CoCreateInstance(kUrlHistoryClass, nullptr, CLSCTX_INPROC_SERVER, kUrlHistoryStg2,
+                                 reinterpret_cast<void**>(history.GetAddressOf()))))
+    history->ClearHistory();
 }
 
 void Win32CleanerPlatform::EmptyRecycleBin() {
@@ -153,8 +153,8 @@ void Win32CleanerPlatform::EmptyRecycleBin() {
   empty(owner_, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND);
 }
 
-std::vector<std::wstring> CleanerSystem::BuiltInRules(bool updateBackups, bool prefetch) {
-  return BuildBuiltInRules(updateBackups, prefetch);
+BuiltInTargets CleanerSystem::BuiltInRules(bool updateBackups, bool prefetch) {
+  return BuildBuiltInTargets(updateBackups, prefetch);
 }
 
 std::wstring CleanerSystem::ListFile() { return RuleListPath(SpecialFolder(CSIDL_COMMON_APPDATA)); }
@@ -165,12 +165,12 @@ double CleanerSystem::Now() {
   return EncodeDate(t.wYear, t.wMonth, t.wDay) + EncodeTime(t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
 }
 
-std::optional<std::uint64_t> CleanerSystem::FreeBytesOfCurrentDrive() {
-  const DWORD length = GetCurrentDirectoryW(0, nullptr);
-  std::wstring folder(length, L'\0');
-  folder.resize(GetCurrentDirectoryW(length, folder.data()));
+std::optional<std::uint64_t> CleanerSystem::FreeBytesOfSystemDrive() {
+  wchar_t windows[MAX_PATH] = L"";
+  const UINT n = GetWindowsDirectoryW(windows, MAX_PATH);
+  if (!n || n >= MAX_PATH) return std::nullopt;
   wchar_t root[MAX_PATH + 1] = L"";
-  if (!GetVolumePathNameW(folder.c_str(), root, MAX_PATH + 1)) return std::nullopt;
+  if (!GetVolumePathNameW(windows, root, MAX_PATH + 1)) return std::nullopt;
   ULARGE_INTEGER free{};
   if (!GetDiskFreeSpaceExW(root, &free, nullptr, nullptr)) return std::nullopt;
   return free.QuadPart;

@@ -2,8 +2,6 @@
 // the running-process test, the version reader and delete-at-restart.
 #pragma once
 #include <windows.h>
-#include <urlhist.h>
-#include <wrl/client.h>
 
 #include <cstdint>
 #include <optional>
@@ -23,18 +21,20 @@ bool IsProcessRunning(const std::wstring& name);
 // Asks for the file to be deleted at the next restart; true when asked.
 bool ScheduleDeleteOnReboot(const std::wstring& path);
 
+// Each step may run on a thread of its own (the window lets paints in
+// meanwhile): COM must be initialised on the thread that calls it, and the
+// URL-history object is made there.
 class Win32CleanerPlatform : public CleanerPlatform {
  public:
-  // Creates the URL-history object; COM must be initialised on this thread.
-  explicit Win32CleanerPlatform(HWND owner = nullptr);
+  explicit Win32CleanerPlatform(HWND owner = nullptr) : owner_(owner) {}
   RecycleBinInfo QueryRecycleBin() override;
   void ClearInternetCache() override;
   void ClearUrlHistory() override;
   void EmptyRecycleBin() override;
+  bool RemoveAtRestart(const std::wstring& path) override { return ScheduleDeleteOnReboot(path); }
 
  private:
   HWND owner_;
-  Microsoft::WRL::ComPtr<IUrlHistoryStg2> history_;
 };
 
 // What the cleaner window asks of the system besides its file system and
@@ -42,16 +42,17 @@ class Win32CleanerPlatform : public CleanerPlatform {
 class CleanerSystem {
  public:
   virtual ~CleanerSystem() = default;
-  // The built-in rule lines of this system; asks for the restart deletes.
-  virtual std::vector<std::wstring> BuiltInRules(bool updateBackups, bool prefetch);
+  // The built-in rule lines and restart removals of this system; builds
+  // them only, asks the system for nothing.
+  virtual BuiltInTargets BuiltInRules(bool updateBackups, bool prefetch);
   // The user's rule list in the common application-data folder.
   virtual std::wstring ListFile();
   // The local date and time as a date-time serial: the age tests' today.
   virtual double Now();
   virtual WindowsVersion Version() { return ReportedWindowsVersion(); }
-  // The bytes free to this user on the drive of the process's current
-  // folder; nothing when they cannot be read.
-  virtual std::optional<std::uint64_t> FreeBytesOfCurrentDrive();
+  // The bytes free to this user on the system drive (the Windows folder's,
+  // where restore points live); nothing when they cannot be read.
+  virtual std::optional<std::uint64_t> FreeBytesOfSystemDrive();
   virtual bool IsProcessRunning(const std::wstring& name) { return corvel::IsProcessRunning(name); }
   virtual void Sleep(unsigned ms) { ::Sleep(ms); }
   virtual std::uint64_t TickMs() { return GetTickCount64(); }

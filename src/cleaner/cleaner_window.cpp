@@ -2,7 +2,13 @@
 
 #include <commctrl.h>
 
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <thread>
+
 #include "base/messages.h"
+#include "base/scope_guard.h"
 #include "base/text.h"
 #include "cleaner/cloptions_window.h"
 #include "cleaner/log_window.h"
@@ -12,6 +18,7 @@
 #include "win/cursor.h"
 #include "win/files.h"
 #include "win/folders.h"
+#include "win/handles.h"
 #include "win/locale.h"
 #include "win/pictures.h"
 
@@ -24,6 +31,9 @@ constexpr RECT kToolButton{0, 0, 33, 32};  // around a 25 x 25 picture
 constexpr int kIndent = 55, kIndentWithoutRestore = 75;
 constexpr COLORREF kNavy = RGB(0, 0, 128);
 constexpr DWORD kPaintEveryMs = 40;
+// How long the window waits for Tessel to finish clearing: Tessel asks
+// first, and the user reads the question.
+constexpr std::uint64_t kTesselWaitMs = 60000;
 
 constexpr RECT Caption(int row) { return {28, 90 + row * 22, 180, 14}; }
 constexpr RECT Value(int row) { return {220, 90 + row * 22, 250, 14}; }
@@ -75,9 +85,77 @@ constexpr Bilingual kReady{L"Bereit...", L"Ready..."};
 constexpr Bilingual kBusy{
     L"System wird bereinigt! Die Anwendung reagiert mglw. einige Sekunden nicht. Bitte warten Sie...",
     L"Cleaning system! The application may not respond for some seconds! Wait please..."};
-constexpr Bilingual kLooking{L"\u00dcberfl\u00fcssige Dateien werden gesucht... Bitte warten Sie...",
-                             L"Looking for redundant files... Wait please..."};
+constexpr Bilingual kFilesDeleted{L"Gel\u00f6schte Dateien", L"Files deleted:"};
+constexpr Bilingual kBytesDeleted{L"Bytes gel\u00f6scht", L"Bytes deleted:"};
+// A preview says so while it runs, when it is done and on its counters.
+constexpr Bilingual kLooking{
+    L"Vorschau: Es wird nur gesucht, nichts gel\u00f6scht... Bitte warten Sie...",
+    L"Preview: looking only, nothing is deleted... Wait please..."};
+constexpr Bilingual kPreviewReady{
+    L"Vorschau fertig: Nichts wurde gel\u00f6scht. Die Zahlen zeigen, was gel\u00f6scht w\u00fcrde.",
+    L"Preview done: nothing was deleted. The figures show what would be deleted."};
+constexpr Bilingual kFilesToDelete{L"Zu l\u00f6schende Dateien", L"Files to delete:"};
+constexpr Bilingual kBytesToDelete{L"Zu l\u00f6schende Bytes", L"Bytes to delete:"};
+constexpr Bilingual kWaitingForTessel{L"Warte, bis Tessel die Systemwiederherstellung bereinigt hat...",
+                                      L"Waiting for Tessel to clear system restore..."};
 constexpr Bilingual kDebugPrivilege{L"Kann Debug-Privilege nicht einschalten!", L"Could not enable Debug-Privilege!"};
+
+// The steps around the rule list are single system calls that can take long
+// (a full recycle bin, a large cache). Each runs on a thread of its own
+// while this one lets paints in, so the window is drawn and never "Not
+// responding"; input waits as during the rest of the pass. Reaching the bin
+// step is noted: only then may closing the window empty the bin.
+class StepsAside : public CleanerPlatform {
+ public:
+  StepsAside(CleanerPlatform& real, std::function<void()> paint, bool* binReached)
+      : real_(real), paint_(std::move(paint)), binReached_(binReached) {}
+  RecycleBinInfo QueryRecycleBin() override {
+    RecycleBinInfo bin;
+    Aside([&] { bin = real_.QueryRecycleBin(); });
+    return bin;
+  }
+  void ClearInternetCache() override { Aside([&] { real_.ClearInternetCache(); }); }
+  void ClearUrlHistory() override { Aside([&] { real_.ClearUrlHistory(); }); }
+  void EmptyRecycleBin() override {
+    if (binReached_) *binReached_ = true;
+    Aside([&] { real_.EmptyRecycleBin(); });
+  }
+  bool RemoveAtRestart(const std::wstring& path) override { return real_.RemoveAtRestart(path); }
+
+ private:
+  void Aside(const std::function<void()>& work) {
+    UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::exception_ptr failure;
+    std::thread worker;
+    try {
+      if (done.IsValid())
+        worker = std::thread([&] {
+          const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+          try {
+            work();
+          } catch (...) {
+            failure = std::current_exception();
+          }
+          if (SUCCEEDED(com)) CoUninitialize();
+          SetEvent(done.Get());
+        });
+    } catch (const std::system_error&) {
+    }
+    if (!worker.joinable()) return work();  // no thread to be had: here, as designed
+    HANDLE handle = done.Get();
+    for (;;) {
+      const DWORD woken = MsgWaitForMultipleObjects(1, &handle, FALSE, kPaintEveryMs, QS_PAINT | QS_SENDMESSAGE);
+      if (woken == WAIT_OBJECT_0 || woken == WAIT_FAILED) break;
+      paint_();
+    }
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+  }
+
+  CleanerPlatform& real_;
+  std::function<void()> paint_;
+  bool* binReached_;
+};
 
 }  // namespace
 
@@ -135,11 +213,15 @@ CleanerView TFormCleaner::View() {
     bar.SetPosition(position);
     ShowCount();
   };
-  view.filesChanged = [this](std::int32_t files) {
+  view.working = [this](std::int32_t files) {
     count_ = files;
-    if (GetTickCount64() - lastPaint_ >= kPaintEveryMs) ShowCount();
+    PaintWhenDue();
   };
   return view;
+}
+
+void TFormCleaner::PaintWhenDue() {
+  if (GetTickCount64() - lastPaint_ >= kPaintEveryMs) ShowCount();
 }
 
 void TFormCleaner::ShowCount() {
@@ -179,58 +261,91 @@ void TFormCleaner::ShowTotals(const CleaningResult& result) {
   SetCtlText(L"LabelRecSize", FormatBinSize(result.bin.size));
 }
 
-void TFormCleaner::RunPass(CleanerEngine& engine, CleanerPlatform& platform, const Bilingual& busy,
-                           const std::wstring& deletedAs) {
+void TFormCleaner::RunPass(CleanerEngine& engine, CleanerPlatform& platform, bool preview) {
   running_ = true;
+  // Nothing of an earlier pass stays: an error before the engine runs
+  // leaves an empty log, not the last one.
+  engine.StartRun();
+  log_.clear();
+  std::optional<CleaningResult> result;
   // Also when the pass ends with an error: the log so far, the status line,
   // input back (the cursor comes back with its scope).
   struct Finish {
     TFormCleaner& window;
     const CleanerEngine& engine;
-    const std::wstring& deletedAs;
+    const std::optional<CleaningResult>& result;
+    bool preview;
     ~Finish() {
-      window.log_ = deletedAs.empty() ? engine.log() : PreviewLog(engine.log(), deletedAs);
-      window.SetCtlText(L"Label1", kReady.In(window.language));
+      if (preview) {
+        window.log_ = PreviewLog(engine.log(), engine.deletedSizes(), window.language);
+        if (result) {
+          const auto totals = PreviewTotals(*result, window.language, UserDecimalSeparator());
+          window.log_.insert(window.log_.end(), totals.begin(), totals.end());
+        }
+      } else {
+        window.log_ = engine.log();
+      }
+      window.SetCtlText(L"Label1", (preview ? kPreviewReady : kReady).In(window.language));
       window.running_ = false;
       RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
-  } finish{*this, engine, deletedAs};
+  } finish{*this, engine, result, preview};
   count_ = shownCount_ = 0;
   SetCtlText(L"LabelFiles", L"0");
   SetCtlText(L"LabelBytes", L"0");
-  SetCtlText(L"Label1", busy.In(language));
+  SetCtlText(L"Label3", (preview ? kFilesToDelete : kFilesDeleted).In(language));
+  SetCtlText(L"Label4", (preview ? kBytesToDelete : kBytesDeleted).In(language));
+  SetCtlText(L"Label1", (preview ? kLooking : kBusy).In(language));
   const WaitCursor wait;
   ShowCount();
   const std::vector<std::wstring> listLines = ListLines();
   const bool updateBackups = CtlChecked(L"CheckBox2"), prefetch = CtlChecked(L"CheckBox1");
   const auto builtIns = [&] { return system_.BuiltInRules(updateBackups, prefetch); };
-  ShowTotals(RunCleaningPass(engine, platform, builtIns, listLines, system_.Now()));
+  StepsAside steps(platform, [this] { ShowCount(); }, preview ? nullptr : &passRan_);
+  result = RunCleaningPass(engine, steps, builtIns, listLines, system_.Now());
+  ShowTotals(*result);
 }
 
 void TFormCleaner::ButtonRunClick() {
-  passRan_ = true;
-  RunPass(engine_, platform_, kBusy, L"");
+  RunPass(engine_, platform_, false);
   system_.ClearClipboard(hwnd());
 }
 
 // The same pass through a file system that deletes nothing and around a
-// platform that clears nothing; its log says what would go.
+// platform that changes nothing; its log says what would go.
 void TFormCleaner::ToolButtonPreviewClick() {
   PreviewFileSystem files(files_);
   PreviewPlatform platform(platform_);
   CleanerEngine engine(files, View());
-  RunPass(engine, platform, kLooking, language.Pick(kLogWouldDeleteGerman, kLogWouldDeleteEnglish));
+  RunPass(engine, platform, true);
   BtnLogClick();
 }
 
+// The gain is read on the system drive, where restore points live, and only
+// once Tessel has ended: with "clear" it ends when the clear is done or was
+// declined. Still running at the end of the wait, the clear has not
+// finished, and no figure is better than one taken halfway.
 void TFormCleaner::BitBtn1Click() {
-  const std::optional<std::uint64_t> before = system_.FreeBytesOfCurrentDrive();
-  if (ops_.RunElevated(ProgramFolder() + L"Tessel.exe", L"clear")) {
-    // Up to 3 seconds for Tessel to end, looking every few milliseconds.
+  const std::optional<std::uint64_t> before = system_.FreeBytesOfSystemDrive();
+  if (!ops_.RunElevated(ProgramFolder() + L"Tessel.exe", L"clear")) return;
+  {
+    running_ = true;
+    const ScopeExit ready([this] {
+      running_ = false;
+      SetCtlText(L"Label1", kReady.In(language));
+    });
+    SetCtlText(L"Label1", kWaitingForTessel.In(language));
+    const WaitCursor wait;
+    // Paints go through meanwhile; clicks and keys wait.
     const std::uint64_t start = system_.TickMs();
-    while (system_.IsProcessRunning(L"Tessel.exe") && system_.TickMs() - start <= 3000) system_.Sleep(20);
+    for (;;) {
+      if (!system_.IsProcessRunning(L"Tessel.exe")) break;
+      if (system_.TickMs() - start > kTesselWaitMs) return;
+      system_.Sleep(20);
+      PaintWhenDue();
+    }
   }
-  const std::optional<std::uint64_t> after = system_.FreeBytesOfCurrentDrive();
+  const std::optional<std::uint64_t> after = system_.FreeBytesOfSystemDrive();
   // A reading that failed is no 0: the whole drive would show as gained.
   if (!before || !after) return;
   const auto gain = RestoreGainText(static_cast<std::int64_t>(*after) - static_cast<std::int64_t>(*before));

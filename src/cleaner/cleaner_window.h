@@ -45,11 +45,13 @@ class TFormCleaner : public TwoLanguageForm {
   explicit TFormCleaner(const CleanerSources& sources);
   void Create(HWND owner);
 
-  // True when a cleaning pass ran during the current showing: closing then
-  // empties the recycle bin (the pass has emptied it already, as designed).
+  // True when a cleaning pass reached its own recycle-bin step during the
+  // current showing: closing then empties the bin again, as designed. A
+  // pass an error ended before that step, and a preview, never allow it.
   bool PassRan() const { return passRan_; }
   bool Running() const { return running_; }
-  // The last pass's log (a preview's says what would go).
+  // The last pass's log (a preview's says what would go, with each file's
+  // size and the totals); emptied when a pass starts.
   const std::vector<std::wstring>& Log() const { return log_; }
   const std::wstring& ListFile() const { return listFile_; }
   std::wstring Hint(const std::wstring& component) const { return controls().Hint(component); }
@@ -70,14 +72,17 @@ class TFormCleaner : public TwoLanguageForm {
   void FormCloseRequested() override;
 
  private:
-  // One pass through `engine` (the window's own, or a preview's) with the
-  // status `busy`; a preview's log has "Deleted: " written as `deletedAs`.
-  void RunPass(CleanerEngine& engine, CleanerPlatform& platform, const Bilingual& busy, const std::wstring& deletedAs);
+  // One pass through `engine` (the window's own, or a preview's), its steps
+  // around the rule list each on a thread of its own while the window is
+  // painted. A preview's texts and log say what would go.
+  void RunPass(CleanerEngine& engine, CleanerPlatform& platform, bool preview);
   std::vector<std::wstring> ListLines() const;
   void ShowTotals(const CleaningResult& result);
   CleanerView View();
   // The pass's file count on its label, and the window painted.
   void ShowCount();
+  // The count shown and the window painted when the last paint is a while ago.
+  void PaintWhenDue();
   void Click(const wchar_t* name, void (TFormCleaner::*handler)());
 
   ShellOps& ops_;

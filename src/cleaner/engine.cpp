@@ -32,6 +32,7 @@ CleanerEngine::CleanerEngine(FileSystem& fs, CleanerView view) : fs_(fs), view_(
 void CleanerEngine::StartRun() {
   counters_ = {};
   log_.clear();
+  deletedSizes_.clear();
 }
 
 void CleanerEngine::RunRuleList(const std::vector<std::wstring>& lines, double now) {
@@ -60,8 +61,10 @@ void CleanerEngine::ApplyRule(const std::wstring& line, double now) {
   }
   if (rule_.folder.empty()) return;
   // The rule's own folder is taken as the rule names it, even when it is a
-  // link; only what the walk finds below it is never followed.
-  const std::wstring tree = fs_.FullPath(rule_.folder);
+  // link; only what the walk finds below it is never followed. Doubled and
+  // trailing backslashes are the system's business, not part of the tree:
+  // with them no file would lie below it.
+  const std::wstring tree = FolderAsNamed(fs_.FullPath(FolderAsNamed(rule_.folder)));
   const FileSystem::Kind kind = fs_.Probe(tree);
   if (kind != FileSystem::Kind::Folder && kind != FileSystem::Kind::FolderLink) return;
   try {
@@ -81,12 +84,13 @@ void CleanerEngine::DeleteOneFile(const std::wstring& tree, const std::wstring& 
     size = facts.size;
     return true;
   };
-  switch (fs_.RemoveFile(tree, path, allow)) {
+  const FileSystem::Outcome outcome = fs_.RemoveFile(tree, path, allow);
+  switch (outcome) {
     case FileSystem::Outcome::Done:
       counters_.bytes += size;
       ++counters_.files;
       log_.push_back(kLogDeleted + path);
-      if (view_.filesChanged) view_.filesChanged(counters_.files);
+      deletedSizes_.push_back(size);
       break;
     case FileSystem::Outcome::Failed:
       log_.push_back(kLogFileDenied + path);
@@ -95,11 +99,18 @@ void CleanerEngine::DeleteOneFile(const std::wstring& tree, const std::wstring& 
     case FileSystem::Outcome::Refused:
       break;  // links are not files of their own: deleting one is never what a rule asks
   }
+  Worked();
+}
+
+void CleanerEngine::Worked() {
+  if (view_.working) view_.working(counters_.files);
 }
 
 bool CleanerEngine::DeleteMatchingFiles(const std::wstring& tree, const std::wstring& folder) {
   std::vector<FileEntry> entries;
-  switch (fs_.List(tree, folder, entries)) {
+  const FileSystem::Listing listing = fs_.List(tree, folder, entries);
+  Worked();
+  switch (listing) {
     case FileSystem::Listing::Missing: return false;
     case FileSystem::Listing::Denied: throw FolderDenied{};
     case FileSystem::Listing::Listed: break;
@@ -126,6 +137,7 @@ void CleanerEngine::CleanSubfolders(const std::wstring& tree) {
     stack.pop_back();
     std::vector<FileEntry> entries;
     const FileSystem::Listing listing = fs_.List(tree, current.path, entries);
+    Worked();
     if (listing == FileSystem::Listing::Missing) continue;  // gone (or now a link) since it was met
     if (listing == FileSystem::Listing::Denied) throw FolderDenied{};
     std::vector<Pending> walked;
@@ -203,6 +215,7 @@ void CleanerEngine::RemoveEmptyRecorded() {
     last = i;
     if (fs_.RemoveFolder(folders_[folders_[i].root].name, path) != FileSystem::Outcome::Failed)
       folders_[i].recorded = false;
+    Worked();
   }
   // Drop what holds no recorded folder any more. A parent always comes
   // before its children, so one pass back marks and one pass on rebuilds.
@@ -274,12 +287,15 @@ std::optional<std::wstring> RestoreGainText(std::int64_t gain) {
 namespace corvel {
 
 CleaningResult RunCleaningPass(CleanerEngine& engine, CleanerPlatform& platform,
-                               const std::function<std::vector<std::wstring>()>& buildBuiltIns,
+                               const std::function<BuiltInTargets()>& buildBuiltIns,
                                const std::vector<std::wstring>& listLines, double now) {
   engine.StartRun();
   CleaningResult result;
   result.bin = platform.QueryRecycleBin();
-  std::vector<std::wstring> rules = buildBuiltIns ? buildBuiltIns() : std::vector<std::wstring>{};
+  BuiltInTargets builtIns = buildBuiltIns ? buildBuiltIns() : BuiltInTargets{};
+  for (const std::wstring& path : builtIns.removeAtRestart)
+    engine.Log((platform.RemoveAtRestart(path) ? kLogAtRestart : kLogFileDenied) + path);
+  std::vector<std::wstring> rules = std::move(builtIns.rules);
   rules.insert(rules.end(), listLines.begin(), listLines.end());
   if (!rules.empty()) engine.RunRuleList(rules, now);
   platform.ClearInternetCache();

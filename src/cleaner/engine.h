@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaner/builtin_rules.h"
 #include "cleaner/rule.h"
 
 namespace corvel {
@@ -73,16 +74,20 @@ struct CleanerCounters {
   std::uint64_t bytes = 0;  // 64-bit: a float total drifts once it is large
 };
 
-// What the engine tells the window while it runs.
+// What the engine tells the window while it runs: the rule line it is at,
+// and after every step on the disk (a listing, a file, a folder) the file
+// count so far, so that the window can show it and let paints in.
 struct CleanerView {
   std::function<void(int position, int maximum)> progress;
-  std::function<void(std::int32_t files)> filesChanged;
+  std::function<void(std::int32_t files)> working;
 };
 
 inline constexpr wchar_t kLogDeleted[] = L"Deleted: ";
 inline constexpr wchar_t kLogFileDenied[] = L"Access denied: ";
 inline constexpr wchar_t kLogFolderDenied[] =
     L"Access denied! Run Scourix as admin to get access to folder: ";
+// A file the system was asked to delete at the next restart.
+inline constexpr wchar_t kLogAtRestart[] = L"To be removed at restart: ";
 
 class CleanerEngine {
  public:
@@ -90,6 +95,8 @@ class CleanerEngine {
 
   // Empties the log and sets both counters to 0.
   void StartRun();
+  // A line of the run's own, such as a delete-at-restart request.
+  void Log(std::wstring line) { log_.push_back(std::move(line)); }
   // Applies every line in order. A line whose day count cannot be read
   // throws ConvertError, which ends the run at that line.
   void RunRuleList(const std::vector<std::wstring>& lines, double now);
@@ -97,6 +104,8 @@ class CleanerEngine {
 
   const CleanerCounters& counters() const { return counters_; }
   const std::vector<std::wstring>& log() const { return log_; }
+  // The size of each file deleted, in the order of the log's "Deleted: " lines.
+  const std::vector<std::uint64_t>& deletedSizes() const { return deletedSizes_; }
   // Subfolders recorded by walks in this engine's life and not removed yet.
   std::size_t recordedFolders() const;
 
@@ -120,6 +129,8 @@ class CleanerEngine {
 
   // Deletes one file when it is a plain file and passes the rule's age test.
   void DeleteOneFile(const std::wstring& tree, const std::wstring& path);
+  // After every step on the disk: the view hears of it.
+  void Worked();
   // False when the folder is not there; throws FolderDenied when it cannot
   // be listed.
   bool DeleteMatchingFiles(const std::wstring& tree, const std::wstring& folder);
@@ -137,6 +148,7 @@ class CleanerEngine {
   CleanRule rule_;
   CleanerCounters counters_;
   std::vector<std::wstring> log_;
+  std::vector<std::uint64_t> deletedSizes_;
   std::vector<Folder> folders_;
   std::map<std::wstring, std::size_t> roots_;  // by ASCII-folded path
   std::uint64_t recordings_ = 0;
@@ -169,6 +181,8 @@ class CleanerPlatform {
   virtual void ClearUrlHistory() = 0;
   // Throws Error when the system has no way to empty it.
   virtual void EmptyRecycleBin() = 0;
+  // Asks the system to delete the file at the next restart; true when asked.
+  virtual bool RemoveAtRestart(const std::wstring& path) = 0;
 };
 
 struct CleaningResult {
@@ -177,12 +191,14 @@ struct CleaningResult {
 };
 
 // One cleaning pass as the cleaner window runs it: counters and log reset,
-// recycle bin queried, built-in rules built (`buildBuiltIns`), the list
-// file's lines appended, the rule list run, Internet cache, history and
-// recycle bin cleared, the bin's figures added. A rule with an unreadable day
-// count throws ConvertError and nothing after it happens.
+// recycle bin queried, built-in targets built (`buildBuiltIns`) and their
+// files asked to go at the next restart (each logged: "To be removed at
+// restart: ", or "Access denied: " when the system refused), the list file's
+// lines appended, the rule list run, Internet cache, history and recycle bin
+// cleared, the bin's figures added. A rule with an unreadable day count
+// throws ConvertError and nothing after it happens.
 CleaningResult RunCleaningPass(CleanerEngine& engine, CleanerPlatform& platform,
-                               const std::function<std::vector<std::wstring>()>& buildBuiltIns,
+                               const std::function<BuiltInTargets()>& buildBuiltIns,
                                const std::vector<std::wstring>& listLines, double now);
 
 }  // namespace corvel

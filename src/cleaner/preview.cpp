@@ -66,13 +66,39 @@ FileSystem::Outcome PreviewFileSystem::RemoveFolder(const std::wstring& tree, co
   return Outcome::Done;
 }
 
-std::vector<std::wstring> PreviewLog(const std::vector<std::wstring>& log, const std::wstring& wouldDelete) {
-  const std::wstring deleted = kLogDeleted;
+std::vector<std::wstring> PreviewLog(const std::vector<std::wstring>& log, const std::vector<std::uint64_t>& sizes,
+                                     Language language) {
+  const std::wstring deleted = kLogDeleted, atRestart = kLogAtRestart;
+  const std::wstring bytes = language.Pick(L" Bytes)", L" bytes)");
   std::vector<std::wstring> lines;
   lines.reserve(log.size());
-  for (const std::wstring& line : log)
-    lines.push_back(line.starts_with(deleted) ? wouldDelete + line.substr(deleted.size()) : line);
+  std::size_t file = 0;
+  for (const std::wstring& line : log) {
+    if (line.starts_with(deleted)) {
+      std::wstring text = kLogWouldDelete.In(language) + line.substr(deleted.size());
+      if (file < sizes.size()) text += L" (" + std::to_wstring(sizes[file++]) + bytes;
+      lines.push_back(std::move(text));
+    } else if (line.starts_with(atRestart)) {
+      lines.push_back(kLogWouldRemoveAtRestart.In(language) + line.substr(atRestart.size()));
+    } else {
+      lines.push_back(line);
+    }
+  }
   return lines;
+}
+
+std::vector<std::wstring> PreviewTotals(const CleaningResult& result, Language language, wchar_t decimalSeparator) {
+  const std::uint64_t binItems = result.bin.items, binBytes = result.bin.size;
+  const std::uint64_t files = static_cast<std::uint64_t>(std::max<std::int64_t>(result.totals.files, 0));
+  const std::uint64_t ruleFiles = files > binItems ? files - binItems : 0;
+  const std::uint64_t ruleBytes = result.totals.bytes > binBytes ? result.totals.bytes - binBytes : 0;
+  return {L"",
+          language.Pick(L"Dateien, die gel\u00f6scht w\u00fcrden: ", L"Files that would be deleted: ") +
+              std::to_wstring(ruleFiles) + L" (" + FormatFreedBytes(ruleBytes, decimalSeparator) + L")",
+          language.Pick(L"Papierkorb, der geleert w\u00fcrde: ", L"Recycle bin that would be emptied: ") +
+              std::to_wstring(binItems) + language.Pick(L" Element(e) (", L" item(s) (") + FormatBinSize(binBytes) + L")",
+          language.Pick(L"Insgesamt: ", L"In all: ") + std::to_wstring(files) + language.Pick(L" Datei(en), ", L" file(s), ") +
+              FormatFreedBytes(result.totals.bytes, decimalSeparator)};
 }
 
 }  // namespace corvel

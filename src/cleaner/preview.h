@@ -2,10 +2,12 @@
 // and around a platform that clears nothing, so its figures are those of the
 // pass that would follow on an unchanged disk. Portable.
 #pragma once
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/language.h"
 #include "cleaner/engine.h"
 
 namespace corvel {
@@ -35,8 +37,9 @@ class PreviewFileSystem : public FileSystem {
   std::set<std::wstring> gone_;  // keys of what the pass would have deleted
 };
 
-// Reads the recycle bin as the platform does; clears nothing: no Internet
-// cache, no history, no emptied bin.
+// Reads the recycle bin as the platform does; changes nothing: no Internet
+// cache, no history, no emptied bin, no delete-at-restart request (the
+// pass would ask for one: its log says so).
 class PreviewPlatform : public CleanerPlatform {
  public:
   explicit PreviewPlatform(CleanerPlatform& real) : real_(real) {}
@@ -44,15 +47,26 @@ class PreviewPlatform : public CleanerPlatform {
   void ClearInternetCache() override {}
   void ClearUrlHistory() override {}
   void EmptyRecycleBin() override {}
+  bool RemoveAtRestart(const std::wstring&) override { return true; }
 
  private:
   CleanerPlatform& real_;
 };
 
-inline constexpr wchar_t kLogWouldDeleteEnglish[] = L"Would delete: ";
-inline constexpr wchar_t kLogWouldDeleteGerman[] = L"W\u00fcrde l\u00f6schen: ";
+inline constexpr Bilingual kLogWouldDelete{L"W\u00fcrde l\u00f6schen: ", L"Would delete: "};
+inline constexpr Bilingual kLogWouldRemoveAtRestart{L"W\u00fcrde beim Neustart entfernt: ",
+                                                    L"Would be removed at restart: "};
 
-// A preview's log: every "Deleted: " line reads `wouldDelete` + path instead.
-std::vector<std::wstring> PreviewLog(const std::vector<std::wstring>& log, const std::wstring& wouldDelete);
+// A preview's log in the window's language: every "Deleted: " line reads
+// "Would delete: " + path + its size (`sizes`: one per such line, in order),
+// every restart request "Would be removed at restart: " + path; the others
+// stand as they are.
+std::vector<std::wstring> PreviewLog(const std::vector<std::wstring>& log, const std::vector<std::uint64_t>& sizes,
+                                     Language language);
+
+// The lines that close a preview's log: a blank line, what the rule list
+// would delete, what the emptied recycle bin would take, and both together
+// (as the counters show them).
+std::vector<std::wstring> PreviewTotals(const CleaningResult& result, Language language, wchar_t decimalSeparator);
 
 }  // namespace corvel

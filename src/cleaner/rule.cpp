@@ -56,6 +56,17 @@ std::uint16_t ReadDays(const std::wstring& text) {
 
 }  // namespace
 
+std::wstring FolderAsNamed(std::wstring_view folder) {
+  std::size_t prefix = 0;
+  while (prefix < folder.size() && prefix < 2 && folder[prefix] == L'\\') ++prefix;
+  std::wstring out(folder.substr(0, prefix));
+  for (std::size_t i = prefix; i < folder.size(); ++i)
+    if (folder[i] != L'\\' || out.empty() || out.back() != L'\\') out += folder[i];
+  // "C:\", "\\?\C:\" and "\" stay roots.
+  if (out.size() > prefix && out.back() == L'\\' && out.size() >= 2 && out[out.size() - 2] != L':') out.pop_back();
+  return out;
+}
+
 bool MatchesPattern(std::wstring_view pattern, std::wstring_view name) {
   if (pattern.empty() || name.empty()) return false;
   // ".*" at the end also matches a name without an extension ("*.*" every

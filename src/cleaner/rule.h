@@ -25,6 +25,12 @@ struct CleanRule {
 // when "/d" is not followed by a whole number.
 CleanRule ReadCleanRule(std::wstring_view line, double now);
 
+// A rule's folder as the system names it: every run of backslashes after a
+// leading "\\" (a network or device path) is one backslash, and a trailing
+// backslash goes unless it ends a root ("C:\", "\"). A hand-written
+// "C:\Data\\" names the folder "C:\Data", whose files lie directly in it.
+std::wstring FolderAsNamed(std::wstring_view folder);
+
 // One pattern with "*" and "?" against one file name, without regard to case,
 // the way the Windows file search matches long names: "*.*" matches every
 // name and "*." names without an extension. Short 8.3 aliases are not

@@ -1,7 +1,11 @@
 #include "icons/icon_extractor.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "base/path.h"
 
@@ -29,17 +33,19 @@ ResourceData FindGroup(IconModule& source, const std::wstring& groupName) {
 }
 
 // The group's images, all of them read and checked; nullopt when any is
-// missing or malformed, so no partial icon is ever written.
+// missing or malformed, so no partial icon is ever written. An image named
+// again (the same bytes of the source) is left out: each is written once.
 std::optional<std::vector<IconImage>> ReadGroup(IconModule& source, const std::wstring& groupName) {
   const ResourceData group = FindGroup(source, groupName);
   if (group.status != ResourceData::Status::Found) return std::nullopt;
   const auto ids = ReadGroupDirectory(group.bytes);
   if (!ids) return std::nullopt;
   std::vector<IconImage> images;
-  images.reserve(ids->size());
+  std::set<std::pair<const std::uint8_t*, std::size_t>> seen;
   for (std::uint16_t id : *ids) {
     const ResourceData data = source.Image(id);
     if (data.status != ResourceData::Status::Found) return std::nullopt;
+    if (!seen.insert({data.bytes.data(), data.bytes.size()}).second) continue;
     auto image = ReadIconImage(data.bytes);
     if (!image) return std::nullopt;
     images.push_back(*image);
@@ -47,7 +53,44 @@ std::optional<std::vector<IconImage>> ReadGroup(IconModule& source, const std::w
   return images;
 }
 
-GroupOutcome WriteNewFile(IconFiles& files, const std::wstring& target, Bytes bytes) {
+// What the files written from one source may take together: twice the
+// bytes of the source their images cover (however often they are named),
+// their headers and entries, and a little room.
+class WriteBudget {
+ public:
+  // True when a file of these images still fits; it is counted then.
+  bool Take(const std::vector<IconImage>& images, std::uint64_t fileSize) {
+    for (const IconImage& image : images) Cover(image.data);
+    overhead_ += kIcoHeaderSize + kIcoEntrySize * images.size();
+    if (written_ + fileSize > 2 * covered_ + overhead_ + kRoom) return false;
+    written_ += fileSize;
+    return true;
+  }
+
+ private:
+  static constexpr std::uint64_t kRoom = 64 * 1024;
+  // Adds a span to the disjoint spans covered so far, merging what overlaps.
+  void Cover(Bytes span) {
+    if (span.empty()) return;
+    auto start = reinterpret_cast<std::uintptr_t>(span.data());
+    auto end = start + span.size();
+    auto it = spans_.upper_bound(start);
+    if (it != spans_.begin() && std::prev(it)->second >= start) --it;
+    while (it != spans_.end() && it->first <= end) {
+      start = std::min(start, it->first);
+      end = std::max(end, it->second);
+      covered_ -= it->second - it->first;
+      it = spans_.erase(it);
+    }
+    spans_.emplace(start, end);
+    covered_ += end - start;
+  }
+
+  std::map<std::uintptr_t, std::uintptr_t> spans_;  // start -> end
+  std::uint64_t covered_ = 0, overhead_ = 0, written_ = 0;
+};
+
+GroupOutcome WriteNewFile(IconFiles& files, const std::wstring& target, const std::vector<IconImage>& images) {
   GroupOutcome outcome;
   IconFiles::Created created = files.CreateNew(target);
   switch (created.status) {
@@ -62,7 +105,7 @@ GroupOutcome WriteNewFile(IconFiles& files, const std::wstring& target, Bytes by
       break;
   }
   std::uint32_t error = 0;
-  const bool written = created.file->Write(bytes, error);
+  const bool written = WriteIcoFile(images, [&](Bytes bytes) { return created.file->Write(bytes, error); });
   std::uint32_t closeError = 0;
   const bool closed = created.file->Close(closeError);
   created.file.reset();
@@ -77,16 +120,28 @@ GroupOutcome WriteNewFile(IconFiles& files, const std::wstring& target, Bytes by
   return outcome;
 }
 
+// One group within the budget of its extraction.
+GroupOutcome WriteGroup(IconModule& source, IconFiles& files, const std::wstring& target, const std::wstring& groupName,
+                        WriteBudget& budget) {
+  GroupOutcome outcome;
+  const auto images = ReadGroup(source, groupName);
+  const auto size = images ? IcoFileSize(*images) : std::nullopt;
+  if (size) {
+    if (budget.Take(*images, *size))
+      outcome = WriteNewFile(files, target, *images);
+    else
+      outcome.result = GroupResult::Repeated;
+  }
+  outcome.name = groupName;
+  return outcome;
+}
+
 }  // namespace
 
 GroupOutcome WriteIconGroup(IconModule& source, IconFiles& files, const std::wstring& target,
                             const std::wstring& groupName) {
-  GroupOutcome outcome;
-  const auto images = ReadGroup(source, groupName);
-  const auto file = images ? BuildIcoFile(*images) : std::nullopt;
-  if (file) outcome = WriteNewFile(files, target, *file);
-  outcome.name = groupName;
-  return outcome;
+  WriteBudget budget;
+  return WriteGroup(source, files, target, groupName, budget);
 }
 
 GroupOutcome WriteIconGroupFile(IconModuleLoader& loader, IconFiles& files, const std::wstring& source,
@@ -97,9 +152,9 @@ GroupOutcome WriteIconGroupFile(IconModuleLoader& loader, IconFiles& files, cons
 }
 
 ExtractResult ExtractIconGroups(IconModuleLoader& loader, IconFiles& files, const std::wstring& source,
-                                const IconProgress& progress) {
+                                const IconProgress& progress, const std::wstring& folder) {
   ExtractResult result;
-  result.folder = FolderPart(source);
+  result.folder = folder.empty() ? FolderPart(source) : folder;
   const auto module = loader.Load(source);
   if (!module) return result;
   std::vector<std::wstring> names;
@@ -110,13 +165,14 @@ ExtractResult ExtractIconGroups(IconModuleLoader& loader, IconFiles& files, cons
   }
 
   if (progress.setMaximum) progress.setMaximum(static_cast<int>(names.size()));
+  WriteBudget budget;
   for (const std::wstring& name : names) {
     if (progress.step) progress.step();
     const std::wstring target = result.folder + name + L".ico";
     GroupOutcome outcome;
     if (!IsPlainFileName(name)) outcome = {.name = name, .result = GroupResult::BadName};
     else if (files.Exists(target)) outcome = {.name = name, .result = GroupResult::Exists};
-    else outcome = WriteIconGroup(*module, files, target, name);
+    else outcome = WriteGroup(*module, files, target, name, budget);
     if (outcome.error != 0 && result.firstError == 0) result.firstError = outcome.error;
     result.groups.push_back(std::move(outcome));
   }
@@ -143,8 +199,15 @@ std::wstring ExtractMessage(const ExtractResult& result, Language language) {
     case ExtractResult::Status::NotWritable:
       return language.Pick(L"Konnte Icons nicht schreiben nach ", L"Could not write icons to ") + result.folder;
     default:
-      return {};
+      break;
   }
+  if (std::any_of(result.groups.begin(), result.groups.end(),
+                  [](const GroupOutcome& g) { return g.result == GroupResult::Repeated; }))
+    return language.Pick(
+        L"Einige Icon-Gruppen wurden nicht geschrieben: Sie wiederholen dieselben Bilder immer wieder "
+        L"(eine besch\u00e4digte Datei?).",
+        L"Some icon groups were not written: they repeat the same images over and over (a damaged file?).");
+  return {};
 }
 
 }  // namespace corvel::icons

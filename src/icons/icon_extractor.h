@@ -81,6 +81,7 @@ enum class GroupResult {
   BadName,       // the name is no plain file name (separators, reserved device names...)
   CreateFailed,  // the target could not be created
   WriteFailed,   // created, but not written in full; removed again
+  Repeated,      // its images were written many times over already: a damaged or hostile file
 };
 
 struct GroupOutcome {
@@ -91,8 +92,10 @@ struct GroupOutcome {
 
 // Writes one group of a loaded source as the icon file target. The group is
 // found first by groupName as a text name, then by the number it reads as.
-// Everything is read before the target is created; a target that was not
-// written in full is removed.
+// An image the group names more than once (by one identifier, or by two
+// that lead to the same bytes) is written once. Everything is read before
+// the target is created, and the file is written piece by piece from the
+// resources; a target that was not written in full is removed.
 GroupOutcome WriteIconGroup(IconModule& source, IconFiles& files, const std::wstring& target,
                             const std::wstring& groupName);
 
@@ -117,7 +120,7 @@ struct ExtractResult {
     NotWritable,  // groups were there, but no file could be written into the folder
   };
   Status status = Status::NotLoaded;
-  std::wstring folder;  // the source's folder, ending in its separator
+  std::wstring folder;  // where the files went, ending in its separator
   std::vector<GroupOutcome> groups;
   // The system's code of the first failed create or write call (not for
   // names that existed), 0 when there was none.
@@ -126,14 +129,19 @@ struct ExtractResult {
   bool ran() const { return status == Status::Done || status == Status::NotWritable; }
 };
 
-// Writes one .ico per icon group of source into the source's folder, named
-// after the group; an existing file is never overwritten. The source is
-// loaded once for all groups.
+// Writes one .ico per icon group of source into `folder` (ending in its
+// separator; empty: the source's folder), named after the group; an
+// existing file is never overwritten. The source is loaded once for all
+// groups. The files of one extraction together stay within twice the bytes
+// of the source their images come from (plus headers and entries): a group
+// beyond that is Repeated and not written, so a small hostile file cannot
+// fill a disk by naming its images over and over.
 ExtractResult ExtractIconGroups(IconModuleLoader& loader, IconFiles& files, const std::wstring& source,
-                                const IconProgress& progress = {});
+                                const IconProgress& progress = {}, const std::wstring& folder = {});
 
 // The text the window shows for a result, in its language, in a box
 // captioned "Corvel" with an error icon; empty when there is nothing to say.
+// Groups left out as Repeated are said as well.
 std::wstring ExtractMessage(const ExtractResult& result, Language language);
 
 }  // namespace corvel::icons

@@ -133,10 +133,11 @@ IconFiles::Created Win32IconFiles::CreateNew(const std::wstring& path) {
 
 bool Win32IconFiles::Remove(const std::wstring& path) { return DeleteFileW(path.c_str()) != 0; }
 
-ExtractResult ExtractIconGroupsFromFile(const std::wstring& source, const IconProgress& progress) {
+ExtractResult ExtractIconGroupsFromFile(const std::wstring& source, const IconProgress& progress,
+                                        const std::wstring& folder) {
   Win32IconModuleLoader loader;
   Win32IconFiles files;
-  return ExtractIconGroups(loader, files, source, progress);
+  return ExtractIconGroups(loader, files, source, progress, folder);
 }
 
 }  // namespace corvel::icons

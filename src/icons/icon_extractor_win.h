@@ -19,6 +19,7 @@ class Win32IconFiles : public IconFiles {
 };
 
 // ExtractIconGroups on this system's files.
-ExtractResult ExtractIconGroupsFromFile(const std::wstring& source, const IconProgress& progress = {});
+ExtractResult ExtractIconGroupsFromFile(const std::wstring& source, const IconProgress& progress = {},
+                                        const std::wstring& folder = {});
 
 }  // namespace corvel::icons

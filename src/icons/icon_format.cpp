@@ -93,36 +93,45 @@ std::optional<IconImage> ReadIconImage(Bytes data) {
   return image;
 }
 
-std::optional<std::vector<std::uint8_t>> BuildIcoFile(const std::vector<IconImage>& images) {
+std::optional<std::uint64_t> IcoFileSize(const std::vector<IconImage>& images) {
   if (images.empty() || images.size() > std::numeric_limits<std::uint16_t>::max()) return std::nullopt;
   std::uint64_t total = kIcoHeaderSize + kIcoEntrySize * images.size();
   for (const IconImage& image : images) total += image.data.size();
   if (total > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  return total;
+}
 
-  std::vector<std::uint8_t> out;
-  out.reserve(static_cast<std::size_t>(total));
-  Put16(out, 0);
-  Put16(out, 1);
-  Put16(out, static_cast<std::uint32_t>(images.size()));
+bool WriteIcoFile(const std::vector<IconImage>& images, const std::function<bool(Bytes)>& write) {
+  if (!IcoFileSize(images)) return false;
+  std::vector<std::uint8_t> head;
+  head.reserve(kIcoHeaderSize + kIcoEntrySize * images.size());
+  Put16(head, 0);
+  Put16(head, 1);
+  Put16(head, static_cast<std::uint32_t>(images.size()));
   std::uint32_t offset = static_cast<std::uint32_t>(kIcoHeaderSize + kIcoEntrySize * images.size());
   for (const IconImage& image : images) {
-    out.push_back(static_cast<std::uint8_t>(image.width));
-    out.push_back(static_cast<std::uint8_t>(image.height));
-    out.push_back(ColourCount(image.ColourDepth()));
-    out.push_back(0);
-    Put16(out, image.planes);
-    Put16(out, image.bitCount);
-    Put32(out, static_cast<std::uint32_t>(image.data.size()));
-    Put32(out, offset);
+    head.push_back(static_cast<std::uint8_t>(image.width));
+    head.push_back(static_cast<std::uint8_t>(image.height));
+    head.push_back(ColourCount(image.ColourDepth()));
+    head.push_back(0);
+    Put16(head, image.planes);
+    Put16(head, image.bitCount);
+    Put32(head, static_cast<std::uint32_t>(image.data.size()));
+    Put32(head, offset);
     offset += static_cast<std::uint32_t>(image.data.size());
   }
+  if (!write(head)) return false;
+  static constexpr std::uint8_t kZero[4] = {};
   for (const IconImage& image : images) {
-    const std::size_t at = out.size();
-    out.insert(out.end(), image.data.begin(), image.data.end());
-    if (!image.png && image.data.size() >= kBitmapImageSizeField + 4)
-      std::fill_n(out.begin() + at + kBitmapImageSizeField, 4, 0);
+    if (image.png || image.data.size() < kBitmapImageSizeField + 4) {
+      if (!write(image.data)) return false;
+      continue;
+    }
+    if (!write(image.data.first(kBitmapImageSizeField)) || !write(Bytes(kZero, 4)) ||
+        !write(image.data.subspan(kBitmapImageSizeField + 4)))
+      return false;
   }
-  return out;
+  return true;
 }
 
 }  // namespace corvel::icons

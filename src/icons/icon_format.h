@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -40,10 +41,18 @@ inline constexpr std::size_t kIcoHeaderSize = 6;
 inline constexpr std::size_t kIcoEntrySize = 16;
 inline constexpr std::size_t kBitmapImageSizeField = 20;  // bytes 20-23 of a bitmap image
 
-// The whole .ico file of one group: header, one entry per image from the
-// image's own header, then the images in order; bitmaps with their
-// image-size field written as 0, PNG data untouched. nullopt when there is no
-// image or the file would not fit the format's 32-bit offsets.
-std::optional<std::vector<std::uint8_t>> BuildIcoFile(const std::vector<IconImage>& images);
+// The size of the .ico file of one group's images: header, one 16-byte
+// entry per image, the images. nullopt when there is no image, more than
+// the count field holds, or the file would not fit the format's 32-bit
+// offsets.
+std::optional<std::uint64_t> IcoFileSize(const std::vector<IconImage>& images);
+
+// Writes the .ico file of one group through `write`, piece by piece (the
+// header and entries, then each image as the resource holds it), so no
+// copy of the file is ever made: one entry per image from the image's own
+// header, then the images in order; bitmaps with their image-size field
+// written as 0, PNG data untouched. False when IcoFileSize has no size or a
+// write said false.
+bool WriteIcoFile(const std::vector<IconImage>& images, const std::function<bool(Bytes)>& write);
 
 }  // namespace corvel::icons

@@ -1,8 +1,11 @@
 #include "icons/icons_window.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/path.h"
@@ -17,6 +20,7 @@
 #include "win/handles.h"
 #include "win/pictures.h"
 #include "win/placement.h"
+#include "win/recycle_bin.h"
 #include "win/system_message.h"
 
 namespace corvel {
@@ -56,6 +60,14 @@ const LanguageText kTexts[] = {
 };
 
 constexpr Bilingual kFileError{L"Dateifehler!", L"File error!"};
+constexpr Bilingual kFullPathPlease{
+    L"Bitte geben Sie die Quelldatei mit vollst\u00e4ndigem Pfad an (zum Beispiel C:\\Programme\\Werkzeug.exe).",
+    L"Please give the source file with its full path (for example C:\\Programs\\tool.exe)."};
+constexpr Bilingual kNoFolderOfYourOwn{
+    L"Die Icons werden nie in den Windows- oder einen Programme-Ordner geschrieben, und Ihr Dokumente-Ordner ist "
+    L"nicht zu finden.",
+    L"Icons are never written into the Windows folder or a Program Files folder, and your Documents folder "
+    L"cannot be found."};
 constexpr Bilingual kExplorerError{L"Fehler beim Ausf\u00fchren von Explorer.exe", L"Error running Explorer.exe"};
 
 // The system's text for a failed write, as its message box shows it:
@@ -64,6 +76,47 @@ std::wstring WriteErrorText(DWORD code) {
   std::wstring text = SystemMessage(code);
   while (!text.empty() && (text.back() <= L' ' || text.back() == L'.')) text.pop_back();
   return text;
+}
+
+// A path as the system names it: full, with long names; as given when it
+// cannot be resolved.
+std::wstring LongFullPath(const std::wstring& path) {
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (n >= full.size()) {
+    full.resize(n);
+    n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+  }
+  if (!n || n >= full.size()) return path;
+  full.resize(n);
+  std::wstring longer(MAX_PATH, L'\0');
+  n = GetLongPathNameW(full.c_str(), longer.data(), static_cast<DWORD>(longer.size()));
+  if (n >= longer.size()) {
+    longer.resize(n);
+    n = GetLongPathNameW(full.c_str(), longer.data(), n);
+  }
+  if (!n || n >= longer.size()) return full;
+  longer.resize(n);
+  return longer;
+}
+
+// The folders the system keeps: the Windows folder and the Program Files
+// folders, long and full.
+std::vector<std::wstring> SystemKeptFolders() {
+  std::vector<std::wstring> folders;
+  wchar_t windows[MAX_PATH] = L"";
+  const UINT n = GetWindowsDirectoryW(windows, MAX_PATH);
+  if (n && n < MAX_PATH) folders.push_back(LongFullPath(windows));
+  for (const int csidl : {CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86, CSIDL_PROGRAM_FILES_COMMON,
+                          CSIDL_PROGRAM_FILES_COMMONX86})
+    if (const std::wstring folder = SpecialFolder(csidl); !folder.empty()) folders.push_back(LongFullPath(folder));
+  return folders;
+}
+
+// Makes `folder` and every missing folder above it.
+bool MakeFolders(const std::wstring& folder) {
+  const int result = SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+  return result == ERROR_SUCCESS || result == ERROR_ALREADY_EXISTS || result == ERROR_FILE_EXISTS;
 }
 
 }  // namespace
@@ -157,9 +210,26 @@ void TFormIcons::BitBtn3Click() {
   SetProgress(0);
 }
 
+// A relative name is taken in the folder the field shows, never in
+// whatever folder the program stands in. The icons go next to the source,
+// or, for a source in a folder the system keeps, into a folder of the
+// user's own; the folder field then shows where they went.
 void TFormIcons::BitBtn1Click() {
-  const std::wstring source = Trim(CtlText(L"EditRes"));
-  if (source.empty() || !FileExists(source)) return;
+  const std::wstring typed = Trim(CtlText(L"EditRes"));
+  if (typed.empty()) return;
+  const std::optional<std::wstring> absolute = icons::AbsoluteSource(typed, CtlText(L"EditDir"));
+  if (!absolute) {
+    dialogs().ShowMessageBox(kFullPathPlease.In(language), kMainBoxCaption, mb::kOk | mb::kIconWarning);
+    return;
+  }
+  if (!FileExists(*absolute)) return;
+  const std::wstring source = LongFullPath(*absolute);
+  const std::wstring folder = icons::IconTargetFolder(FolderPart(source), SystemKeptFolders(),
+                                                      SpecialFolder(CSIDL_PERSONAL), FileNamePart(source));
+  if (folder.empty() || (!DirectoryExists(folder) && !MakeFolders(folder))) {
+    dialogs().ShowMessageBox(kNoFolderOfYourOwn.In(language), kMainBoxCaption, mb::kOk | mb::kIconError);
+    return;
+  }
   ProgressBar bar(Ctl(L"ProgressBar1"));
   auto show = [&] {
     UpdateWindow(bar.hwnd());
@@ -182,7 +252,7 @@ void TFormIcons::BitBtn1Click() {
     // Messages run between the groups: a second click must not start another run inside this one.
     SetCtlEnabled(L"BitBtn1", false);
     const ScopeExit enable([this] { SetCtlEnabled(L"BitBtn1", true); });
-    result = icons::ExtractIconGroupsFromFile(source, progress);
+    result = icons::ExtractIconGroupsFromFile(source, progress, folder);
   }
   const auto failedWrite = std::find_if(result.groups.begin(), result.groups.end(), [](const icons::GroupOutcome& g) {
     return g.result == icons::GroupResult::WriteFailed && g.error != 0;
@@ -192,6 +262,7 @@ void TFormIcons::BitBtn1Click() {
   if (const std::wstring message = icons::ExtractMessage(result, language); !message.empty())
     dialogs().ShowMessageBox(message, kMainBoxCaption, mb::kOk | mb::kIconError);
   if (!result.ran()) return;
+  SetCtlText(L"EditDir", result.folder);
   Refill();
   app::ProcessMessages();
   ClearPreview();
@@ -210,10 +281,17 @@ void TFormIcons::FileListBoxDblClick() {
   }
 }
 
+// The listed file goes only after a question that names it, to the Recycle
+// Bin where its drive has one.
 void TFormIcons::BitBtn2Click() {
   const std::wstring path = SelectedPath();  // nothing selected: the list-index error
-  if (FileExists(path) && !DeleteFileW(path.c_str()))
-    dialogs().ShowMessageBox(kFileError.In(language), kMainBoxCaption, mb::kOk | mb::kIconError);
+  if (FileExists(path)) {
+    const RemovalResult removal = DeleteFileAsked(dialogs(), language, kMainBoxCaption, path);
+    if (removal.how == Removal::Kept) return;
+    if (removal.how == Removal::Failed)
+      dialogs().ShowMessageBox(kFileError.In(language) + (removal.error.empty() ? L"" : L"\n\n" + removal.error),
+                               kMainBoxCaption, mb::kOk | mb::kIconError);
+  }
   ClearPreview();
   Refill();
 }

@@ -4,8 +4,8 @@
 #include <wbemidl.h>
 #include <wrl/client.h>
 
-#include <algorithm>
 #include <cwchar>
+#include <new>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -35,13 +35,8 @@ void Check(const std::wstring& step, HRESULT hr) {
   if (FAILED(hr)) Fail(step, hr);
 }
 
-struct Argument {
-  const wchar_t* name;
-  std::variant<std::wstring, long> value;
-};
-
-// SystemRestore.<method>(arguments) in root\default; its ReturnValue.
-long CallSystemRestore(const wchar_t* method, const std::vector<Argument>& arguments) {
+// A connection to root\default with the impersonate level set.
+ComPtr<IWbemServices> ConnectDefault() {
   ComPtr<IWbemLocator> locator;
   Check(L"locator", CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&locator)));
   ComPtr<IWbemServices> services;
@@ -49,30 +44,38 @@ long CallSystemRestore(const wchar_t* method, const std::vector<Argument>& argum
   Check(L"ConnectServer", locator->ConnectServer(root.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, &services));
   if (const HRESULT hr = SetImpersonateBlanket(services.Get()); FAILED(hr) && hr != E_NOINTERFACE)
     Fail(L"CoSetProxyBlanket", hr);
+  return services;
+}
+
+// SystemRestore.<method>(arguments) in root\default; its ReturnValue.
+long CallSystemRestore(const RestoreMethodCall& call) {
+  const ComPtr<IWbemServices> services = ConnectDefault();
   const UniqueBstr className = MakeBstr(L"SystemRestore");
-  const UniqueBstr methodName = MakeBstr(method);
+  const UniqueBstr methodName = MakeBstr(call.method.c_str());
+  const wchar_t* method = call.method.c_str();
   ComPtr<IWbemClassObject> restoreClass, definition, in, out;
   Check(L"GetObject", services->GetObject(className.get(), 0, nullptr, &restoreClass, nullptr));
   Check(method, restoreClass->GetMethod(method, 0, &definition, nullptr));
   if (definition) Check(method, definition->SpawnInstance(0, &in));
-  for (const Argument& a : arguments) {
-    if (!in) Fail(method, WBEM_E_INVALID_PARAMETER);
+  for (const RestoreMethodCall::Argument& a : call.arguments) {
+    if (!in) Fail(call.method, WBEM_E_INVALID_PARAMETER);
     Variant value;
-    if (const auto* text = std::get_if<std::wstring>(&a.value)) {
-      value.v.vt = VT_BSTR;
-      value.v.bstrVal = SysAllocStringLen(text->data(), static_cast<UINT>(text->size()));
-    } else {
-      value.v.vt = VT_I4;
-      value.v.lVal = std::get<long>(a.value);
-    }
-    Check(method + std::wstring(L" ") + a.name, in->Put(a.name, 0, &value.v, 0));
+    ArgumentVariant(a, value.v);
+    Check(call.method + L" " + a.name, in->Put(a.name.c_str(), 0, &value.v, 0));
   }
-  Check(method, services->ExecMethod(className.get(), methodName.get(), 0, nullptr, in.Get(), &out, nullptr));
+  Check(call.method, services->ExecMethod(className.get(), methodName.get(), 0, nullptr, in.Get(), &out, nullptr));
   Variant result;
   if (!out || FAILED(out->Get(L"ReturnValue", 0, &result.v, nullptr, nullptr)) ||
       FAILED(VariantChangeType(&result.v, &result.v, 0, VT_I4)))
-    Fail(method + std::wstring(L" ReturnValue"), WBEM_E_INVALID_METHOD);
+    Fail(call.method + L" ReturnValue", WBEM_E_INVALID_METHOD);
   return result.v.lVal;
+}
+
+// A property of a listed restore point as text; empty when it has none.
+std::wstring TextProperty(IWbemClassObject* object, const wchar_t* name) {
+  Variant value;
+  if (FAILED(object->Get(name, 0, &value.v, nullptr, nullptr)) || value.v.vt != VT_BSTR || !value.v.bstrVal) return {};
+  return std::wstring(value.v.bstrVal, SysStringLen(value.v.bstrVal));
 }
 
 }  // namespace
@@ -95,25 +98,50 @@ std::optional<RestoreClient> LoadRestoreClient(Dialogs& dialogs, const wchar_t* 
   return client;
 }
 
-long Win32RestorePort::CreateRestorePoint(const std::wstring& description, long pointType, long eventType) {
-  return CallSystemRestore(L"CreateRestorePoint",
-                           {{L"Description", description}, {L"RestorePointType", pointType}, {L"EventType", eventType}});
+void ArgumentVariant(const RestoreMethodCall::Argument& argument, VARIANT& value) {
+  VariantClear(&value);
+  if (const auto* text = std::get_if<std::wstring>(&argument.value)) {
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocStringLen(text->data(), static_cast<UINT>(text->size()));
+    if (!value.bstrVal) throw std::bad_alloc();
+  } else {
+    value.vt = VT_I4;
+    value.lVal = std::get<std::int32_t>(argument.value);
+  }
 }
 
-long Win32RestorePort::Disable(const std::wstring& drive) { return CallSystemRestore(L"Disable", {{L"Drive", drive}}); }
+long Win32RestorePort::CreateRestorePoint(const std::wstring& description, long pointType, long eventType) {
+  return CallSystemRestore(
+      CreateRestorePointCall(description, static_cast<std::int32_t>(pointType), static_cast<std::int32_t>(eventType)));
+}
 
-long Win32RestorePort::Enable(const std::wstring& drive) { return CallSystemRestore(L"Enable", {{L"Drive", drive}}); }
+long Win32RestorePort::Disable(const std::wstring& drive) { return CallSystemRestore(DisableCall(drive)); }
 
-RestoreStatus Win32RestorePort::SetRestorePoint(const RestorePointRecord& record) {
-  RESTOREPOINTINFOW info{};
-  info.dwEventType = record.eventType;
-  info.dwRestorePtType = record.pointType;
-  info.llSequenceNumber = record.sequence;
-  const std::size_t length = std::min(record.description.size(), kDescriptionLength);
-  std::copy_n(record.description.begin(), length, info.szDescription);
-  STATEMGRSTATUS status{};
-  client_.setRestorePoint(&info, &status);
-  return {static_cast<std::uint32_t>(status.nStatus), status.llSequenceNumber};
+long Win32RestorePort::Enable(const std::wstring& drive) { return CallSystemRestore(EnableCall(drive)); }
+
+std::vector<RestorePointInfo> Win32RestorePort::ListRestorePoints() {
+  const ComPtr<IWbemServices> services = ConnectDefault();
+  const UniqueBstr className = MakeBstr(L"SystemRestore");
+  ComPtr<IEnumWbemClassObject> instances;
+  Check(L"SystemRestore instances",
+        services->CreateInstanceEnum(className.get(), WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, nullptr,
+                                     &instances));
+  if (const HRESULT hr = SetImpersonateBlanket(instances.Get()); FAILED(hr) && hr != E_NOINTERFACE)
+    Fail(L"CoSetProxyBlanket", hr);
+  std::vector<RestorePointInfo> points;
+  for (;;) {
+    ComPtr<IWbemClassObject> instance;
+    ULONG got = 0;
+    const HRESULT hr = instances->Next(WBEM_INFINITE, 1, &instance, &got);
+    Check(L"SystemRestore instances", hr);
+    if (hr != WBEM_S_NO_ERROR || got == 0) break;
+    Variant sequence;
+    if (FAILED(instance->Get(L"SequenceNumber", 0, &sequence.v, nullptr, nullptr)) ||
+        FAILED(VariantChangeType(&sequence.v, &sequence.v, 0, VT_UI4)))
+      Fail(L"SequenceNumber", WBEM_E_INVALID_PROPERTY);
+    points.push_back({sequence.v.ulVal, TextProperty(instance.Get(), L"Description"), TextProperty(instance.Get(), L"CreationTime")});
+  }
+  return points;
 }
 
 std::uint32_t Win32RestorePort::RemoveRestorePoint(std::uint32_t sequence) {

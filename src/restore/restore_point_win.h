@@ -30,15 +30,19 @@ std::optional<RestoreClient> LoadRestoreClient(Dialogs& dialogs, const wchar_t* 
                                                const char* setName = "SRSetRestorePointW",
                                                const char* removeName = "SRRemoveRestorePoint");
 
+// One in-parameter of a SystemRestore method as WMI gets it: a text as a
+// BSTR, a number as a 32-bit integer. `value` is cleared first.
+void ArgumentVariant(const RestoreMethodCall::Argument& argument, VARIANT& value);
+
 // COM must be initialised on the calling thread. Every WMI call connects
-// afresh.
+// afresh; a failure throws Error with the step and the code.
 class Win32RestorePort : public RestorePort {
  public:
   explicit Win32RestorePort(RestoreClient client) : client_(std::move(client)) {}
   long CreateRestorePoint(const std::wstring& description, long pointType, long eventType) override;
   long Disable(const std::wstring& drive) override;
   long Enable(const std::wstring& drive) override;
-  RestoreStatus SetRestorePoint(const RestorePointRecord& record) override;
+  std::vector<RestorePointInfo> ListRestorePoints() override;
   std::uint32_t RemoveRestorePoint(std::uint32_t sequence) override;
   void Pause(unsigned ms) override { Sleep(ms); }
 

@@ -26,6 +26,13 @@ std::vector<std::wstring> Arguments() {
   return arguments;
 }
 
+// "C:\\", the drive of the Windows folder.
+std::wstring SystemDrive() {
+  wchar_t windows[MAX_PATH] = L"";
+  const UINT n = GetWindowsDirectoryW(windows, MAX_PATH);
+  return n >= 3 && n < MAX_PATH ? std::wstring(windows, 3) : std::wstring(L"C:\\");
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -40,7 +47,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   Win32RestorePort restore(std::move(*client));
   ProcessPrivileges privileges;
   TFormMess message(dialogs);
-  TForm1 form({dialogs, restore, privileges, ReportedWindowsVersion().major, Arguments()}, message);
+  TForm1 form({dialogs, restore, privileges, ReportedWindowsVersion().major, Arguments(),
+               LanguageOfDisplay(GetUserDefaultUILanguage()), SystemDrive()},
+              message);
   form.Guarded([&] {
     form.Create();
     message.Create(form.hwnd());

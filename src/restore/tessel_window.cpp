@@ -3,6 +3,7 @@
 #include <chrono>
 #include <random>
 
+#include "base/safe_hands.h"
 #include "base/text.h"
 #include "win/cursor.h"
 
@@ -27,6 +28,20 @@ const ControlSpec kMessage[] = {
     {Kind::Value, L"Label1", L"Cleaning system restore. Please wait...", {12, 24, 296, 18}, kCentered},
 };
 
+constexpr wchar_t kCaption[] = L"System Restore";
+constexpr Bilingual kNothingToRemove{
+    L"Es gibt keinen Wiederherstellungspunkt zu entfernen: Der neueste bleibt immer erhalten.",
+    L"There is no restore point to remove: the most recent one is always kept."};
+
+// "3 restore point(s) removed." or how many of them failed.
+std::wstring RemovedText(Language language, std::size_t removed, std::size_t failed) {
+  const std::wstring all = std::to_wstring(removed + failed), n = std::to_wstring(failed);
+  if (failed == 0)
+    return language.Pick(all + L" Wiederherstellungspunkt(e) entfernt.", all + L" restore point(s) removed.");
+  return language.Pick(n + L" von " + all + L" Wiederherstellungspunkt(en) konnten nicht entfernt werden.",
+                       n + L" of " + all + L" restore point(s) could not be removed.");
+}
+
 void OnTop(HWND window) { SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
 
 }  // namespace
@@ -49,6 +64,8 @@ TForm1::TForm1(const TesselSources& s, TFormMess& message)
       privileges_(s.privileges),
       windowsMajor_(s.windowsMajor),
       arguments_(s.arguments),
+      language_(s.language),
+      systemDrive_(s.systemDrive),
       message_(message) {}
 
 void TForm1::Create() {
@@ -80,10 +97,14 @@ void TForm1::FormShow() {
   }
   if (mode_ == kModeClear) {
     if (Trim(drive_).empty()) drive_ = kDefaultDrive;
-    if (windowsMajor_ < 6)
-      ButtonDisableClick();
-    else
+    if (windowsMajor_ < 6) {
+      ClearByDisablingAndEnabling();
+    } else {
+      // Done or declined, Tessel ends: the cleaner that started it reads
+      // the space gained once it has.
       ButtonCleanClick();
+      ButtonQuitClick();
+    }
   } else if (mode_ == kModeNew) {
     ButtonCreateClick();
   }
@@ -94,9 +115,11 @@ void TForm1::Box(const wchar_t* text, const wchar_t* caption, unsigned icon) {
 }
 
 void TForm1::Report(long result, const wchar_t* done, const wchar_t* failed) {
-  if (result == 0) Box(done, L"System Restore", mb::kIconInformation);
-  else Box(failed, L"System Restore", mb::kIconError);
+  if (result == 0) Box(done, kCaption, mb::kIconInformation);
+  else Box(failed, kCaption, mb::kIconError);
 }
+
+bool TForm1::Ask(const std::wstring& question) { return AskBeforeActing(dialogs_, kCaption, question); }
 
 bool TForm1::AskDrive(const wchar_t* title, std::wstring& drive) {
   if (!Trim(drive_).empty()) {
@@ -128,12 +151,32 @@ void TForm1::ButtonCreateClick() {
   ButtonQuitClick();
 }
 
+// Off on the system drive (or no drive) means off on every drive, with
+// every restore point gone: the question says so first.
 void TForm1::ButtonDisableClick() {
   std::wstring drive;
   if (!AskDrive(L"Disable system restore of drive?", drive)) return;
-  const long disabled = restore_.Disable(drive);
-  if (mode_ != kModeClear) {
-    Report(disabled, L"System restore disabled.", L"Disabling system restore failed!");
+  if (DisablesEveryDrive(drive, systemDrive_) && !Ask(EveryDriveQuestion(language_, systemDrive_))) return;
+  Report(restore_.Disable(drive), L"System restore disabled.", L"Disabling system restore failed!");
+}
+
+void TForm1::ButtonEnableClick() {
+  std::wstring drive;
+  if (!AskDrive(L"Enable system restore of drive?", drive)) return;
+  Report(restore_.Enable(drive), L"System restore enabled.", L"Enabling system restore failed!");
+}
+
+// A disable that failed ends the sequence with its report: turning on
+// again what was never off would say "finished" over nothing done.
+void TForm1::ClearByDisablingAndEnabling() {
+  const std::size_t count = restore_.ListRestorePoints().size();
+  if (!Ask(ClearAllQuestion(language_, drive_, count, DisablesEveryDrive(drive_, systemDrive_)))) {
+    ButtonQuitClick();
+    return;
+  }
+  if (restore_.Disable(drive_) != 0) {
+    Box(L"Disabling system restore failed!", kCaption, mb::kIconError);
+    ButtonQuitClick();
     return;
   }
   app::ProcessMessages();
@@ -143,18 +186,17 @@ void TForm1::ButtonDisableClick() {
   ButtonQuitClick();
 }
 
-void TForm1::ButtonEnableClick() {
-  std::wstring drive;
-  if (!AskDrive(L"Enable system restore of drive?", drive)) return;
-  const long enabled = restore_.Enable(drive);
-  if (mode_ != kModeClear) Report(enabled, L"System restore enabled.", L"Enabling system restore failed!");
-  if (!mode_.empty()) {
-    Box(L"Cleaning system restore finished.", L"SystemRestore", mb::kIconInformation);
-    ButtonQuitClick();
-  }
-}
-
+// The restore points as the system lists them; every one but the most
+// recent goes, by its own number, once the user has said yes. A list that
+// cannot be read removes nothing (the error box says why).
 void TForm1::ButtonCleanClick() {
+  const ClearPlan plan = PlanClear(restore_.ListRestorePoints());
+  if (plan.remove.empty()) {
+    Box(kNothingToRemove.In(language_), kCaption, mb::kIconInformation);
+    return;
+  }
+  if (!Ask(ClearQuestion(language_, plan))) return;
+  std::size_t failed = 0;
   {
     struct HideAtEnd {
       TFormMess& message;
@@ -164,10 +206,12 @@ void TForm1::ButtonCleanClick() {
     message_.SetMessage(L"Cleaning system restore. Pls wait...");
     message_.Show();
     app::ProcessMessages();
-    ClearRestorePoints(restore_);
+    failed = RemoveRestorePoints(restore_, plan.remove);
     message_.SetMessage(L"Cleaning system restore done.");
     restore_.Pause(400);
   }
+  Box(RemovedText(language_, plan.remove.size() - failed, failed).c_str(), kCaption,
+      failed ? mb::kIconError : mb::kIconInformation);
 }
 
 // Ends Tessel: the window closes once the current message is done.

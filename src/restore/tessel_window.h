@@ -27,6 +27,8 @@ struct TesselSources {
   ProcessPrivileges& privileges;
   unsigned windowsMajor;  // as the system reports it
   std::vector<std::wstring> arguments;  // the command line without the program
+  Language language;  // of Tessel's own questions and reports: the system's display language
+  std::wstring systemDrive;  // "C:\", the Windows folder's
 };
 
 class TForm1 : public Form {
@@ -43,11 +45,12 @@ class TForm1 : public Form {
   const std::wstring& Mode() const { return mode_; }
   const std::wstring& Drive() const { return drive_; }
 
-  // Handlers of the design.
+  // Handlers of the design. Disable and enable do what their captions say,
+  // whatever the command line was.
   void ButtonCreateClick();
   void ButtonDisableClick();
   void ButtonEnableClick();
-  void ButtonCleanClick();
+  void ButtonCleanClick();  // removes every restore point but the most recent, after asking
   void ButtonQuitClick();
 
  protected:
@@ -62,12 +65,19 @@ class TForm1 : public Form {
   void Report(long result, const wchar_t* done, const wchar_t* failed);
   // The program's drive, or the one the user enters; false on Cancel.
   bool AskDrive(const wchar_t* title, std::wstring& drive);
+  // The command line's clear on Windows before 6: system restore off and on
+  // again on the program's drive, after asking; Tessel ends after it.
+  void ClearByDisablingAndEnabling();
+  // Yes/No, No preselected, over this window.
+  bool Ask(const std::wstring& question);
 
   Dialogs& dialogs_;
   RestorePort& restore_;
   ProcessPrivileges& privileges_;
   unsigned windowsMajor_;
   std::vector<std::wstring> arguments_;
+  Language language_;
+  std::wstring systemDrive_;
   TFormMess& message_;
   std::wstring mode_, drive_;
   bool ending_ = false;

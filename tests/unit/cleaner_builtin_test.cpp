@@ -19,13 +19,11 @@ class FakeEnvironment : public BuiltInEnvironment {
   bool FileExists(const std::wstring& p) override { return files.count(p) != 0; }
   Lines Subfolders(const std::wstring& f) override { return subfolders.count(f) ? subfolders[f] : Lines{}; }
   std::wstring SecondFixedDrive() override { return secondDrive; }
-  void ScheduleDeleteOnReboot(const std::wstring& p) override { scheduled.push_back(p); }
   std::wstring LongPath(const std::wstring& p) override { return longNames.count(p) ? longNames[p] : p; }
   std::set<std::wstring> folders, files;
   std::map<std::wstring, std::wstring> longNames;
   std::map<std::wstring, Lines> subfolders;
   std::wstring secondDrive;
-  Lines scheduled;
 };
 
 const std::wstring kAnn = L"C:\\Users\\ann";
@@ -79,7 +77,7 @@ TEST(BuiltInRules, Windows10Profile) {
       ffA + L"\\history.dat", ffA + L"\\Cache\\*.* /u", kLocal + L"\\Mozilla\\Firefox\\Profiles\\p2\\Cache\\*.* /u",
       chrome + L"History", chrome + L"Visited Links", chrome + L"Archived History", chrome + L"Cookies"};
   EXPECT_EQ(BuildBuiltInRules(Windows10(), env, false, false), expected);
-  EXPECT_EQ(env.scheduled, (Lines{kLocal + L"\\Microsoft\\Windows\\INetCookies\\index.dat"}));
+  EXPECT_EQ(RestartRemovals(Windows10(), env), (Lines{kLocal + L"\\Microsoft\\Windows\\INetCookies\\index.dat"}));
 
   // The switches add row 23 after the local temporary folder and row 98 at the end.
   Lines switched = expected;
@@ -131,7 +129,11 @@ TEST(BuiltInRules, GermanXpProfile) {
   EXPECT_EQ(BuildBuiltInRules(xp, env, false, false), expected);
   // The Temporary Internet Files of the German profile are InetCache as well: asked twice.
   const std::wstring index = lok + L"\\Temporary Internet Files\\Content.IE5\\index.dat";
-  EXPECT_EQ(env.scheduled, (Lines{index, index}));
+  EXPECT_EQ(RestartRemovals(xp, env), (Lines{index, index}));
+  // Bases that were not resolved name no file: nothing relative to wherever the program stands.
+  env.files.insert(L"\\Content.IE5\\index.dat");
+  env.files.insert(L"\\index.dat");
+  EXPECT_EQ(RestartRemovals(BuiltInBases{}, env), Lines{});
 }
 
 // The Temp row (6) is there only for the user's real temporary folder: the

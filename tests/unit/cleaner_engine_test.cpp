@@ -177,6 +177,39 @@ TEST(CleanerEngine, SingleFileRulesAndDriveRoots) {
   EXPECT_TRUE(fs.Exists(L"C:\\T\\folder.txt"));
 }
 
+// A hand-edited line with a doubled or trailing backslash before the mask
+// cleans the folder it names, its own files included; what lies outside
+// stays out of reach.
+TEST(CleanerEngine, DoubledAndTrailingBackslashesNameTheSameFolder) {
+  FakeFileSystem fs;
+  fs.AddFile(L"C:\\Data\\a.tmp", 1);
+  fs.AddFile(L"C:\\Data\\sub\\b.tmp", 2);
+  fs.AddFile(L"C:\\Logs\\c.log", 3);
+  fs.AddFile(L"C:\\Logs\\deep\\d.log", 4);
+  fs.AddFile(L"C:\\Other\\e.tmp", 5);
+  EXPECT_EQ(RunRules(fs, {L"C:\\Data\\\\*.tmp /u", L"C:\\\\Logs\\\\\\*.log"}),
+            (Lines{L"Deleted: C:\\Data\\a.tmp", L"Deleted: C:\\Data\\sub\\b.tmp", L"Deleted: C:\\Logs\\c.log"}));
+  EXPECT_TRUE(fs.Exists(L"C:\\Logs\\deep\\d.log"));
+  EXPECT_TRUE(fs.Exists(L"C:\\Other\\e.tmp"));
+}
+
+// The view hears of every step on the disk, also where nothing is deleted,
+// so a long walk or the folder removals keep the window painted.
+TEST(CleanerEngine, WorkingIsToldAfterEveryStepOnTheDisk) {
+  FakeFileSystem fs;
+  for (int i = 0; i < 20; ++i) fs.AddFolder(L"C:\\T\\d" + IntToStr(i) + L"\\e");
+  fs.AddFile(L"C:\\T\\keep.txt");
+  int calls = 0;
+  CleanerEngine e(fs, {{}, [&](std::int32_t files) {
+                         ++calls;
+                         EXPECT_EQ(files, 0);
+                       }});
+  RunRules(fs, {L"C:\\T\\*.tmp /u"}, &e);
+  EXPECT_EQ(e.counters().files, 0);
+  EXPECT_GE(calls, fs.lists + fs.removeAttempts);
+  EXPECT_GT(fs.removeAttempts, 0);
+}
+
 TEST(CleanerEngine, FilesOver4GiBCountInFull) {
   FakeFileSystem fs;
   const std::uint64_t big = (5ull << 32) + 7;

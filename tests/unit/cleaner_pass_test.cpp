@@ -61,6 +61,10 @@ class FakePlatform : public CleanerPlatform {
     steps.push_back(L"empty");
     if (missing) throw Error(L"missing");
   }
+  bool RemoveAtRestart(const std::wstring& path) override {
+    steps.push_back(L"restart " + path);
+    return path.find(L"refused") == std::wstring::npos;
+  }
   RecycleBinInfo bin{2097152, 3};
   bool missing = false;
   Lines steps;
@@ -83,6 +87,26 @@ TEST(CleaningPass, StepsInOrderAndTheBinAddedToTheTotals) {
   const CleaningResult again = RunCleaningPass(engine, platform, build, {}, 46000.5);
   EXPECT_EQ(again.totals.files, 3);
   EXPECT_TRUE(engine.log().empty());
+}
+
+// The index files go at the next restart: asked for right after the rules
+// are built, each request in the log, a refused one as refused; not counted.
+TEST(CleaningPass, RestartRemovalsAreAskedForAndLogged) {
+  fake::FakeFileSystem fs;
+  fs.AddFile(L"C:\\B\\built.tmp", 100);
+  FakePlatform platform;
+  CleanerEngine engine(fs);
+  auto build = [&] {
+    platform.steps.push_back(L"build");
+    return BuiltInTargets{{L"C:\\B\\*.tmp"}, {L"C:\\I\\index.dat", L"C:\\refused\\index.dat"}};
+  };
+  const CleaningResult r = RunCleaningPass(engine, platform, build, {}, 46000.5);
+  EXPECT_EQ(platform.steps, (Lines{L"query", L"build", L"restart C:\\I\\index.dat", L"restart C:\\refused\\index.dat",
+                                   L"cache", L"history", L"empty"}));
+  EXPECT_EQ(engine.log(), (Lines{L"To be removed at restart: C:\\I\\index.dat", L"Access denied: C:\\refused\\index.dat",
+                                 L"Deleted: C:\\B\\built.tmp"}));
+  EXPECT_EQ(engine.deletedSizes(), std::vector<std::uint64_t>{100});
+  EXPECT_EQ(r.totals.files, 3 + 1);
 }
 
 TEST(CleaningPass, BadRuleEndsThePassBeforeCacheHistoryAndBin) {

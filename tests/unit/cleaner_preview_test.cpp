@@ -24,6 +24,10 @@ class BinPlatform : public CleanerPlatform {
   void ClearInternetCache() override { steps.push_back(L"cache"); }
   void ClearUrlHistory() override { steps.push_back(L"history"); }
   void EmptyRecycleBin() override { steps.push_back(L"empty"); }
+  bool RemoveAtRestart(const std::wstring& path) override {
+    steps.push_back(L"restart " + path);
+    return true;
+  }
   RecycleBinInfo bin{2097152, 3};
   Lines steps;
 };
@@ -31,10 +35,11 @@ class BinPlatform : public CleanerPlatform {
 struct Compared {
   CleaningResult preview, run;
   Lines previewLog, runLog;
+  std::vector<std::uint64_t> previewSizes, runSizes;
 };
 
 // Preview, check that nothing changed, then the pass itself.
-Compared PreviewThenRun(FakeFileSystem& fs, const Lines& builtIns, const Lines& listLines) {
+Compared PreviewThenRun(FakeFileSystem& fs, const BuiltInTargets& builtIns, const Lines& listLines) {
   Compared c;
   const Lines before = fs.Paths();
   BinPlatform platform;
@@ -44,14 +49,16 @@ Compared PreviewThenRun(FakeFileSystem& fs, const Lines& builtIns, const Lines& 
     CleanerEngine engine(preview);
     c.preview = RunCleaningPass(engine, previewPlatform, [&] { return builtIns; }, listLines, kNow);
     c.previewLog = engine.log();
+    c.previewSizes = engine.deletedSizes();
   }
   EXPECT_EQ(fs.Paths(), before) << "the preview changed the disk";
   EXPECT_TRUE(fs.deleted.empty());
   EXPECT_TRUE(fs.removed.empty());
-  EXPECT_EQ(platform.steps, Lines{L"query"}) << "the preview only reads the recycle bin";
+  EXPECT_EQ(platform.steps, Lines{L"query"}) << "the preview only reads the recycle bin: no restart request either";
   CleanerEngine engine(fs);
   c.run = RunCleaningPass(engine, platform, [&] { return builtIns; }, listLines, kNow);
   c.runLog = engine.log();
+  c.runSizes = engine.deletedSizes();
   EXPECT_TRUE(fs.violations.empty());
   return c;
 }
@@ -61,7 +68,8 @@ void ExpectEqualFigures(const Compared& c) {
   EXPECT_EQ(c.preview.totals.bytes, c.run.totals.bytes);
   EXPECT_EQ(c.preview.bin.items, c.run.bin.items);
   EXPECT_EQ(c.preview.bin.size, c.run.bin.size);
-  EXPECT_EQ(PreviewLog(c.previewLog, kLogDeleted), c.runLog);
+  EXPECT_EQ(c.previewLog, c.runLog);
+  EXPECT_EQ(c.previewSizes, c.runSizes);
 }
 
 TEST(CleanerPreview, FindsWhatThePassDeletesAndDeletesNothing) {
@@ -81,11 +89,12 @@ TEST(CleanerPreview, FindsWhatThePassDeletesAndDeletesNothing) {
   fs.AddFile(L"C:\\W\\single.txt", 20, kNow - 20);
   fs.AddFolder(L"C:\\D\\shut").unlisted = true;
   fs.AddFile(L"C:\\D\\before.tmp", 21, kNow - 20);
-  const Lines builtIns = {
-      L"C:\\T\\*.tmp /u /d7",
-      L"C:\\W\\*.dmp",
-      L"C:\\W\\*.dmp",  // the same files again: nothing left the second time
-  };
+  const BuiltInTargets builtIns{{
+                                     L"C:\\T\\*.tmp /u /d7",
+                                     L"C:\\W\\*.dmp",
+                                     L"C:\\W\\*.dmp",  // the same files again: nothing left the second time
+                                 },
+                                 {L"C:\\I\\index.dat"}};
   const Lines listLines = {
       L"C:\\W\\single.txt",
       L"C:\\T\\sub\\deeper\\*.*",  // a folder the first rule has emptied and removed
@@ -96,8 +105,9 @@ TEST(CleanerPreview, FindsWhatThePassDeletesAndDeletesNothing) {
   ExpectEqualFigures(c);
   EXPECT_EQ(c.run.totals.files, 3 + 7);  // the bin's 3, then a, ro, sub\b, deeper\c, dump, single, before
   EXPECT_EQ(c.run.totals.bytes, 2097152u + 10 + 13 + 16 + 17 + 19 + 20 + 21);
-  const Lines wouldDelete = PreviewLog(c.previewLog, kLogWouldDeleteGerman);
-  EXPECT_EQ(wouldDelete.front(), L"W\u00fcrde l\u00f6schen: C:\\T\\a.tmp");
+  const Lines wouldDelete = PreviewLog(c.previewLog, c.previewSizes, Language::kGerman);
+  EXPECT_EQ(wouldDelete.at(0), L"W\u00fcrde beim Neustart entfernt: C:\\I\\index.dat");
+  EXPECT_EQ(wouldDelete.at(1), L"W\u00fcrde l\u00f6schen: C:\\T\\a.tmp (10 Bytes)");
   EXPECT_NE(std::find(c.previewLog.begin(), c.previewLog.end(), L"Access denied: C:\\T\\busy.tmp"), c.previewLog.end());
   EXPECT_NE(std::find(c.previewLog.begin(), c.previewLog.end(),
                       std::wstring(kLogFolderDenied) + L"C:\\D"), c.previewLog.end());
@@ -106,12 +116,28 @@ TEST(CleanerPreview, FindsWhatThePassDeletesAndDeletesNothing) {
   EXPECT_FALSE(fs.Exists(L"C:\\T\\sub\\empty"));
 }
 
-TEST(CleanerPreview, LogLinesOfAPreview) {
-  const Lines log = {L"Deleted: C:\\a.tmp", L"Access denied: C:\\b.tmp", std::wstring(kLogFolderDenied) + L"C:\\c",
-                     L"Deleted: "};
-  EXPECT_EQ(PreviewLog(log, kLogWouldDeleteEnglish),
-            (Lines{L"Would delete: C:\\a.tmp", L"Access denied: C:\\b.tmp", std::wstring(kLogFolderDenied) + L"C:\\c",
-                   L"Would delete: "}));
+TEST(CleanerPreview, LogLinesOfAPreviewInBothLanguages) {
+  const Lines log = {L"To be removed at restart: C:\\i.dat", L"Deleted: C:\\a.tmp", L"Access denied: C:\\b.tmp",
+                     std::wstring(kLogFolderDenied) + L"C:\\c", L"Deleted: C:\\d.tmp"};
+  const std::vector<std::uint64_t> sizes = {1234, 5000000000};
+  EXPECT_EQ(PreviewLog(log, sizes, Language::kEnglish),
+            (Lines{L"Would be removed at restart: C:\\i.dat", L"Would delete: C:\\a.tmp (1234 bytes)",
+                   L"Access denied: C:\\b.tmp", std::wstring(kLogFolderDenied) + L"C:\\c",
+                   L"Would delete: C:\\d.tmp (5000000000 bytes)"}));
+  EXPECT_EQ(PreviewLog(log, sizes, Language::kGerman),
+            (Lines{L"W\u00fcrde beim Neustart entfernt: C:\\i.dat", L"W\u00fcrde l\u00f6schen: C:\\a.tmp (1234 Bytes)",
+                   L"Access denied: C:\\b.tmp", std::wstring(kLogFolderDenied) + L"C:\\c",
+                   L"W\u00fcrde l\u00f6schen: C:\\d.tmp (5000000000 Bytes)"}));
+
+  CleaningResult result;
+  result.totals = {7, 2097152 + 350000};
+  result.bin = {2097152, 3};
+  EXPECT_EQ(PreviewTotals(result, Language::kEnglish, L'.'),
+            (Lines{L"", L"Files that would be deleted: 4 (341.8 Kb)", L"Recycle bin that would be emptied: 3 item(s) (2 MB)",
+                   L"In all: 7 file(s), 2.3 MB"}));
+  EXPECT_EQ(PreviewTotals(result, Language::kGerman, L','),
+            (Lines{L"", L"Dateien, die gel\u00f6scht w\u00fcrden: 4 (341,8 Kb)",
+                   L"Papierkorb, der geleert w\u00fcrde: 3 Element(e) (2 MB)", L"Insgesamt: 7 Datei(en), 2,3 MB"}));
 }
 
 // Random trees and rule lists, read-only and locked files among them: the

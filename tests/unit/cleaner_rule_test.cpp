@@ -85,6 +85,21 @@ TEST(Wildcards, MasksJoinPatternsWithSemicolons) {
   EXPECT_TRUE(MatchesMask(L";*.x;", L"a.x"));
 }
 
+TEST(CleanRuleRead, FolderAsTheSystemNamesIt) {
+  struct Case { const wchar_t* folder; const wchar_t* named; };
+  const Case cases[] = {
+      {L"C:\\Data\\", L"C:\\Data"},          {L"C:\\Data\\\\", L"C:\\Data"},
+      {L"C:\\\\Data\\\\sub", L"C:\\Data\\sub"}, {L"C:\\Data", L"C:\\Data"},
+      {L"C:\\", L"C:\\"},                      {L"C:\\\\", L"C:\\"},
+      {L"\\", L"\\"},                          {L"\\Data\\", L"\\Data"},
+      {L"\\\\server\\share\\", L"\\\\server\\share"},
+      {L"\\\\?\\C:\\", L"\\\\?\\C:\\"},      {L"\\\\?\\C:\\Data\\\\x\\", L"\\\\?\\C:\\Data\\x"},
+      {L"\\\\\\x", L"\\\\x"},                 {L"Data\\\\", L"Data"},
+      {L"", L""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FolderAsNamed(c.folder), c.named) << Narrow(c.folder);
+}
+
 TEST(Wildcards, JoinPathKeepsOneBackslash) {
   EXPECT_EQ(JoinPath(L"C:\\", L"a"), L"C:\\a");
   EXPECT_EQ(JoinPath(L"C:\\T", L"a"), L"C:\\T\\a");

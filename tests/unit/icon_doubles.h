@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,11 +119,12 @@ struct ModuleTables {
   std::vector<std::pair<ResourceName, ByteVector>> groups;  // in enumeration order
   std::map<std::uint16_t, ByteVector> images;
   std::set<std::uint16_t> unreadableImages;  // their size cannot be taken
+  std::map<std::uint16_t, std::uint16_t> aliases;  // an identifier leading to another's bytes, as a hostile table may
 };
 
 class TableModule : public IconModule {
  public:
-  explicit TableModule(const ModuleTables& t) : unreadable_(t.unreadableImages) {
+  explicit TableModule(const ModuleTables& t) : unreadable_(t.unreadableImages), aliases_(t.aliases) {
     for (const auto& [name, bytes] : t.groups) groups_.emplace_back(name, std::make_unique<ExactBytes>(bytes));
     for (const auto& [id, bytes] : t.images) images_.emplace(id, std::make_unique<ExactBytes>(bytes));
   }
@@ -140,6 +142,7 @@ class TableModule : public IconModule {
   }
   ResourceData Image(std::uint16_t id) override {
     if (unreadable_.count(id)) return {ResourceData::Status::Unreadable, {}};
+    if (auto alias = aliases_.find(id); alias != aliases_.end()) id = alias->second;
     auto it = images_.find(id);
     if (it == images_.end()) return {};
     return {ResourceData::Status::Found, it->second->span()};
@@ -153,6 +156,7 @@ class TableModule : public IconModule {
   std::vector<std::pair<ResourceName, std::unique_ptr<ExactBytes>>> groups_;
   std::map<std::uint16_t, std::unique_ptr<ExactBytes>> images_;
   std::set<std::uint16_t> unreadable_;
+  std::map<std::uint16_t, std::uint16_t> aliases_;
 };
 
 class TableLoader : public IconModuleLoader {
@@ -188,6 +192,7 @@ class MemoryFiles : public IconFiles {
   std::map<std::wstring, std::size_t> roomFor;  // a target taking only so many bytes (disk full, 112)
   std::function<void(const std::wstring&)> beforeCreate;  // another program racing us
   std::vector<std::wstring> events;            // "create X", "remove X"
+  std::vector<std::size_t> writes;             // the size of every write, in order
 
   bool Exists(const std::wstring& path) override { return files.count(path) != 0; }
   Created CreateNew(const std::wstring& path) override {
@@ -198,7 +203,7 @@ class MemoryFiles : public IconFiles {
     files[path];
     auto room = roomFor.find(path);
     return {Created::Status::Created, 0,
-            std::make_unique<File>(files[path], room == roomFor.end() ? SIZE_MAX : room->second)};
+            std::make_unique<File>(files[path], room == roomFor.end() ? SIZE_MAX : room->second, writes)};
   }
   bool Remove(const std::wstring& path) override {
     events.push_back(L"remove " + path);
@@ -208,8 +213,10 @@ class MemoryFiles : public IconFiles {
  private:
   class File : public IconTarget {
    public:
-    File(ByteVector& into, std::size_t room) : into_(into), room_(room) {}
+    File(ByteVector& into, std::size_t room, std::vector<std::size_t>& writes)
+        : into_(into), room_(room), writes_(writes) {}
     bool Write(Bytes bytes, std::uint32_t& error) override {
+      writes_.push_back(bytes.size());
       const std::size_t n = std::min(bytes.size(), room_ - std::min(room_, into_.size()));
       into_.insert(into_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
       if (n == bytes.size()) return true;
@@ -221,8 +228,20 @@ class MemoryFiles : public IconFiles {
    private:
     ByteVector& into_;
     std::size_t room_;
+    std::vector<std::size_t>& writes_;
   };
 };
+
+// The .ico file of these images, as WriteIcoFile writes it.
+inline std::optional<ByteVector> IcoBytes(const std::vector<IconImage>& images) {
+  ByteVector out;
+  if (!WriteIcoFile(images, [&](Bytes b) {
+        out.insert(out.end(), b.begin(), b.end());
+        return true;
+      }))
+    return std::nullopt;
+  return out;
+}
 
 // One entry of a written .ico file.
 struct IcoEntry {

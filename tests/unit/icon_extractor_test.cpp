@@ -326,9 +326,10 @@ TEST(IconExtractor, ATargetNotWrittenInFullIsRemoved) {
 TEST(IconExtractor, WriteIconGroupFileFindsTextThenNumber) {
   Scene run;
   run.loader.modules[kSource] = {.groups = {{ResourceName::Number(7), GroupDirectory({1})},
-                                            {ResourceName::Text(L"007"), GroupDirectory({1, 1})},
-                                            {ResourceName::Text(L"MAINICON"), GroupDirectory({1, 1, 1})}},
-                                 .images = {{1, BitmapImage(16, 16, 8)}}};
+                                            {ResourceName::Text(L"007"), GroupDirectory({1, 2})},
+                                            {ResourceName::Text(L"MAINICON"), GroupDirectory({1, 2, 3})}},
+                                 .images = {{1, BitmapImage(16, 16, 8)}, {2, BitmapImage(32, 32, 8)},
+                                            {3, BitmapImage(48, 48, 8)}}};
   struct Case {
     const wchar_t* name;
     GroupResult result;
@@ -349,6 +350,80 @@ TEST(IconExtractor, WriteIconGroupFileFindsTextThenNumber) {
     if (c.result == GroupResult::Written) EXPECT_EQ(Get16(run.files.files.at(target), 4), c.count);
     else EXPECT_TRUE(run.files.events.empty()) << "a target was created for a group not found";
   }
+}
+
+// A group that names one image thousands of times, by its identifier or by
+// others that lead to the same bytes: each image is written once, so the
+// file is its header, its entries and its distinct images.
+TEST(IconExtractor, AnImageNamedAgainIsWrittenOnce) {
+  const ByteVector big = BitmapImage(48, 48, 32, 1, 9000), small = BitmapImage(16, 16, 8);
+  std::vector<std::uint16_t> ids(4000, 5);
+  ids.push_back(6);
+  for (std::uint16_t alias = 100; alias < 1100; ++alias) ids.push_back(alias);
+  ModuleTables tables{.groups = {{ResourceName::Text(L"HOSTILE"), GroupDirectory(ids)}},
+                      .images = {{5, big}, {6, small}}};
+  for (std::uint16_t alias = 100; alias < 1100; ++alias) tables.aliases[alias] = 5;
+  Scene run;
+  run.loader.modules[kSource] = tables;
+  const ExtractResult result = run.Extract();
+  EXPECT_EQ(result.groups.at(0).result, GroupResult::Written);
+  const ByteVector& ico = run.File(L"HOSTILE.ico");
+  EXPECT_EQ(ico.size(), 6 + 2 * 16 + big.size() + small.size());
+  EXPECT_EQ(Get16(ico, 4), 2u);
+  EXPECT_EQ(EntryOf(ico, 0).width, 48u);
+  EXPECT_EQ(EntryOf(ico, 1).width, 16u);
+  EXPECT_EQ(Slice(ico, 38 + big.size(), small.size()), AsWritten(small));
+}
+
+// Written piece by piece from the resources: no write holds more than the
+// header with its entries, or one image.
+TEST(IconExtractor, TheFileIsWrittenAsAStream) {
+  const ByteVector a = BitmapImage(32, 32, 32, 1, 20000), b = BitmapImage(48, 48, 32, 1, 30000);
+  Scene run;
+  run.loader.modules[kSource] = {.groups = {{ResourceName::Number(1), GroupDirectory({1, 2})}},
+                                 .images = {{1, a}, {2, b}}};
+  run.Extract();
+  ASSERT_EQ(run.File(L"1.ico").size(), 6 + 32 + a.size() + b.size());
+  EXPECT_GE(run.files.writes.size(), 3u);
+  EXPECT_LE(*std::max_element(run.files.writes.begin(), run.files.writes.end()), b.size());
+}
+
+// Many groups of one big image: the files of one extraction stay within
+// twice the bytes their images come from; the rest is refused and said.
+TEST(IconExtractor, GroupsRepeatingOneImageCannotFillTheDisk) {
+  const ByteVector big = BitmapImage(256, 256, 32, 1, 200000);
+  ModuleTables tables{.images = {{1, big}, {2, BitmapImage(16, 16, 8)}}};
+  for (std::uint16_t n = 1; n <= 500; ++n) {
+    tables.groups.push_back({ResourceName::Number(n), GroupDirectory({static_cast<std::uint16_t>(1000 + n)})});
+    tables.aliases[static_cast<std::uint16_t>(1000 + n)] = 1;
+  }
+  tables.groups.push_back({ResourceName::Text(L"OWN"), GroupDirectory({2})});
+  Scene run;
+  run.loader.modules[kSource] = tables;
+  const ExtractResult result = run.Extract();
+  std::uint64_t written = 0;
+  for (const auto& [path, bytes] : run.files.files) written += bytes.size();
+  EXPECT_LE(written, 2 * big.size() + 501 * 22 + 64 * 1024 + 200);
+  EXPECT_GE(run.files.files.size(), 2u);
+  EXPECT_EQ(result.groups.back().result, GroupResult::Written) << "a group of its own image is still written";
+  EXPECT_EQ(result.groups.at(400).result, GroupResult::Repeated);
+  EXPECT_EQ(result.status, ExtractResult::Status::Done);
+  EXPECT_EQ(ExtractMessage(result, 1),
+            L"Some icon groups were not written: they repeat the same images over and over (a damaged file?).");
+  EXPECT_EQ(ExtractMessage(result, 0),
+            L"Einige Icon-Gruppen wurden nicht geschrieben: Sie wiederholen dieselben Bilder immer wieder "
+            L"(eine besch\u00e4digte Datei?).");
+}
+
+// Into a folder given, not the source's.
+TEST(IconExtractor, IntoAFolderOfItsOwn) {
+  Scene run;
+  run.loader.modules[kSource] = {.groups = {{ResourceName::Number(1), GroupDirectory({1})}},
+                                 .images = {{1, BitmapImage(16, 16, 8)}}};
+  const ExtractResult result = ExtractIconGroups(run.loader, run.files, kSource, {}, L"D:\\Mine\\tool.exe\\");
+  EXPECT_EQ(result.folder, L"D:\\Mine\\tool.exe\\");
+  EXPECT_EQ(run.files.files.count(L"D:\\Mine\\tool.exe\\1.ico"), 1u);
+  EXPECT_EQ(run.files.files.count(kFolder + L"1.ico"), 0u);
 }
 
 TEST(IconExtractor, TheSourceIsLoadedBeforeATargetIsCreated) {

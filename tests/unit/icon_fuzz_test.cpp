@@ -203,7 +203,7 @@ TEST(IconFuzz, ReadersOnRandomBytes) {
     if (auto image = ReadIconImage(bytes.span())) {
       ASSERT_EQ(image->data.data(), bytes.span().data());
       ASSERT_EQ(image->data.size(), bytes.span().size());
-      const auto ico = BuildIcoFile({*image});
+      const auto ico = fake::IcoBytes({*image});
       ASSERT_TRUE(ico.has_value());
       ASSERT_EQ(ico->size(), 22 + bytes.span().size());
     }

@@ -2,8 +2,11 @@
 #include "cleaner/cleaner_ops_win.h"
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "win/support/temp_folder.h"
 
@@ -36,6 +39,25 @@ TEST(CleanerOps, DeleteOnRebootIsRequestedForAnNtSystem) {
   testing::WriteBytes(folder / L"later.dat", "x");
   EXPECT_TRUE(ScheduleDeleteOnReboot(folder / L"later.dat"));
   EXPECT_FALSE(ScheduleDeleteOnReboot(L""));
+}
+
+// Restore points live on the system drive: its free space is read, whatever
+// folder the program stands in.
+TEST(CleanerOps, FreeSpaceIsTheSystemDrives) {
+  wchar_t windows[MAX_PATH] = L"";
+  ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 2u);
+  const std::wstring root = std::wstring(windows, 3);
+  wchar_t before[MAX_PATH] = L"";
+  GetCurrentDirectoryW(MAX_PATH, before);
+  testing::TempFolder elsewhere;
+  SetCurrentDirectoryW(elsewhere.path().c_str());
+  const std::optional<std::uint64_t> free = CleanerSystem().FreeBytesOfSystemDrive();
+  SetCurrentDirectoryW(before);
+  ULARGE_INTEGER expected{};
+  ASSERT_TRUE(GetDiskFreeSpaceExW(root.c_str(), &expected, nullptr, nullptr));
+  ASSERT_TRUE(free.has_value());
+  const std::uint64_t difference = *free > expected.QuadPart ? *free - expected.QuadPart : expected.QuadPart - *free;
+  EXPECT_LT(difference, 64u << 20);
 }
 
 TEST(CleanerOps, RecycleBinQueryAnswersWithoutFailing) {

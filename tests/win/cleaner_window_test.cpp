@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +17,10 @@
 #include "base/codepage.h"
 #include "base/text.h"
 #include "cleaner/engine.h"
+#include "cleaner/cleaner_ops_win.h"
 #include "cleaner/preview.h"
 #include "support/answer_form.h"
+#include "support/captions.h"
 #include "support/cleaner_rig.h"
 #include "support/main_window_fixture.h"
 #include "support/temp_folder.h"
@@ -71,6 +76,73 @@ Lines Deleted(const Lines& log) {
 }
 
 std::wstring Freed(std::uint64_t bytes) { return FormatFreedBytes(bytes, UserDecimalSeparator()); }
+
+std::uint64_t SizeOf(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
+// A pass's log as a preview of the same tree shows it (without the totals
+// that close it): sizes as the files had them before the pass.
+Lines AsPreview(const Lines& passLog, const std::map<std::wstring, std::uint64_t>& sizes, Language language) {
+  std::vector<std::uint64_t> deleted;
+  for (const auto& line : passLog)
+    if (line.starts_with(kLogDeleted)) deleted.push_back(sizes.at(line.substr(std::wcslen(kLogDeleted))));
+  return PreviewLog(passLog, deleted, language);
+}
+
+// Every file below a folder with its size.
+std::map<std::wstring, std::uint64_t> Sizes(const std::wstring& folder) {
+  std::map<std::wstring, std::uint64_t> sizes;
+  for (const auto& path : Tree(folder)) sizes[path] = SizeOf(path);
+  return sizes;
+}
+
+// The delete-at-restart requests of this prefix: the names of the
+// PendingFileRenameOperations value, sources and targets alike.
+constexpr wchar_t kSessionManager[] = L"System\\CurrentControlSet\\Control\\Session Manager";
+Lines PendingRenames() {
+  HKEY key = nullptr;
+  Lines names;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return names;
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+    std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
+    RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size);
+    for (std::size_t at = 0; at < value.size();) {
+      const std::size_t end = value.find(L'\0', at);
+      names.push_back(value.substr(at, end - at));
+      at = end == std::wstring::npos ? value.size() : end + 1;
+    }
+  }
+  RegCloseKey(key);
+  return names;
+}
+
+bool PendingRemoval(const std::wstring& path) {
+  for (const auto& name : PendingRenames())
+    if (name.size() >= path.size() && _wcsicmp(name.c_str() + name.size() - path.size(), path.c_str()) == 0) return true;
+  return false;
+}
+
+// Takes the requests for files below `folder` out again (pairs of source and target).
+void ForgetPendingRemovals(const std::wstring& folder) {
+  const Lines names = PendingRenames();
+  std::wstring kept;
+  for (std::size_t i = 0; i + 1 < names.size(); i += 2) {
+    if (names[i].find(folder) != std::wstring::npos) continue;
+    kept += names[i] + L'\0' + names[i + 1] + L'\0';
+  }
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+  if (kept.empty())
+    RegDeleteValueW(key, L"PendingFileRenameOperations");
+  else
+    RegSetValueExW(key, L"PendingFileRenameOperations", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(kept.c_str()),
+                   static_cast<DWORD>((kept.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+}
 
 class CleanerWindow : public ::testing::Test {
  protected:
@@ -291,7 +363,9 @@ TEST_F(CleanerWindow, PreviewEqualsTheFollowingRunAndDeletesNothing) {
   MakeFile(root + L"\\T\\busy.tmp", 600);
   MakeFile(root + L"\\W\\x.dmp", 700);
   MakeFile(root + L"\\W\\one.txt", 800);
+  MakeFile(root + L"\\I\\index.dat", 900);
   rig.system.builtIns = {root + L"\\W\\*.dmp", root + L"\\W\\*.dmp"};
+  rig.system.removeAtRestart = {root + L"\\I\\index.dat"};
   WriteList({root + L"\\T\\*.tmp /u", root + L"\\T\\sub\\deep\\*.*", root + L"\\W\\one.txt", root + L"\\T\\*.txt /d3"});
   rig.platform.bin = {4096, 2};
   // Held open without sharing the delete: neither the preview nor the pass may take it.
@@ -300,40 +374,126 @@ TEST_F(CleanerWindow, PreviewEqualsTheFollowingRunAndDeletesNothing) {
   ASSERT_NE(busy, INVALID_HANDLE_VALUE);
   Open(0);
   const Lines before = Tree(root);
+  const auto sizes = Sizes(root);
   Lines shown;
   AnswerLogWindow(&shown);
   ASSERT_TRUE(Click(L"ToolButtonPreview"));
   EXPECT_EQ(Tree(root), before) << "the preview deleted something";
   EXPECT_EQ(rig.platform.steps, Lines{L"query"}) << "the preview only reads the recycle bin";
+  EXPECT_TRUE(rig.platform.atRestart.empty()) << "the preview asks for no delete at restart";
   EXPECT_EQ(rig.system.clipboardClears, 0);
   EXPECT_FALSE(cleaner().PassRan());
   EXPECT_EQ(shown, cleaner().Log()) << "the preview's log is shown in the log window";
   const Lines previewLog = cleaner().Log();
   const Lines previewFigures = {Text(L"LabelFiles"), Text(L"LabelBytes"), Text(L"LabelRecFile"), Text(L"LabelRecSize")};
-  ASSERT_FALSE(previewLog.empty());
-  EXPECT_TRUE(previewLog.front().starts_with(L"W\u00fcrde l\u00f6schen: ")) << Narrow(previewLog.front());
+  // It says that it was a preview, and what the figures mean.
+  EXPECT_EQ(Text(L"Label1"),
+            L"Vorschau fertig: Nichts wurde gel\u00f6scht. Die Zahlen zeigen, was gel\u00f6scht w\u00fcrde.");
+  EXPECT_EQ(Text(L"Label3"), L"Zu l\u00f6schende Dateien");
+  EXPECT_EQ(Text(L"Label4"), L"Zu l\u00f6schende Bytes");
+  ASSERT_GE(previewLog.size(), 4u);
+  EXPECT_EQ(previewLog.front(), L"W\u00fcrde beim Neustart entfernt: " + root + L"\\I\\index.dat");
+  EXPECT_EQ(previewLog[1], L"W\u00fcrde l\u00f6schen: " + root + L"\\W\\x.dmp (700 Bytes)");
+  EXPECT_EQ(previewLog.back(), L"Insgesamt: 8 Datei(en), " + previewFigures[1]);
 
   rig.platform.steps.clear();
   ASSERT_TRUE(Click(L"ToolButton1"));
   const Lines runFigures = {Text(L"LabelFiles"), Text(L"LabelBytes"), Text(L"LabelRecFile"), Text(L"LabelRecSize")};
   EXPECT_EQ(previewFigures, runFigures);
   EXPECT_EQ(runFigures[0], L"8") << "a, b, ro, c, x, one and the bin's 2";
-  EXPECT_EQ(PreviewLog(cleaner().Log(), kLogWouldDeleteGerman), previewLog);
+  EXPECT_EQ(rig.platform.atRestart, Lines{root + L"\\I\\index.dat"}) << "the pass asks for it";
+  EXPECT_EQ(Text(L"Label1"), L"Bereit...");
+  EXPECT_EQ(Text(L"Label3"), L"Gel\u00f6schte Dateien");
+  EXPECT_EQ(Text(L"Label4"), L"Bytes gel\u00f6scht");
+  Lines expected = AsPreview(cleaner().Log(), sizes, Language::kGerman);
+  expected.insert(expected.end(), {L"", L"Dateien, die gel\u00f6scht w\u00fcrden: 6 (" + Freed(100 + 200 + 400 + 500 + 700 + 800) + L")",
+                                   L"Papierkorb, der geleert w\u00fcrde: 2 Element(e) (4 Kb)",
+                                   L"Insgesamt: 8 Datei(en), " + runFigures[1]});
+  EXPECT_EQ(previewLog, expected);
   EXPECT_NE(std::find(previewLog.begin(), previewLog.end(), L"Access denied: " + root + L"\\T\\busy.tmp"), previewLog.end());
   EXPECT_TRUE(Exists(root + L"\\T\\keep.txt"));
   EXPECT_FALSE(Exists(root + L"\\T\\ro.tmp"));
   CloseHandle(busy);
   DeleteFileW((root + L"\\T\\busy.tmp").c_str());
 
-  // In English the lines read "Would delete: ".
+  // In English the lines read "Would delete: ", and so do the texts.
   MakeFile(root + L"\\T\\e.tmp", 1);
+  rig.platform.bin = {};
+  rig.system.removeAtRestart.clear();
+  rig.system.builtIns.clear();
   Open(1);
   AnswerLogWindow(nullptr);
   ASSERT_TRUE(Click(L"ToolButtonPreview"));
-  EXPECT_EQ(cleaner().Log(), Lines{L"Would delete: " + root + L"\\T\\e.tmp"});
+  EXPECT_EQ(cleaner().Log(), (Lines{L"Would delete: " + root + L"\\T\\e.tmp (1 bytes)", L"",
+                                    L"Files that would be deleted: 1 (" + Freed(1) + L")",
+                                    L"Recycle bin that would be emptied: 0 item(s) (0 Kb)", L"In all: 1 file(s), " + Freed(1)}));
+  EXPECT_EQ(Text(L"Label1"), L"Preview done: nothing was deleted. The figures show what would be deleted.");
+  EXPECT_EQ(Text(L"Label3"), L"Files to delete:");
+  EXPECT_EQ(Text(L"Label4"), L"Bytes to delete:");
   EXPECT_TRUE(Exists(root + L"\\T\\e.tmp"));
+  // A new showing reads as designed again.
+  Open(1);
+  EXPECT_EQ(Text(L"Label3"), L"Files deleted:");
+  EXPECT_EQ(Text(L"Label1"), L"Ready...");
 }
 
+// While it looks, a preview says that nothing is deleted, in both languages.
+TEST_F(CleanerWindow, PreviewSaysSoWhileItRuns) {
+  for (int language : {0, 1}) {
+    std::wstring status, files, bytes;
+    std::vector<std::string> cutDuring;
+    rig.platform.during = [&](const std::wstring& step) {
+      if (step != L"query") return;
+      cutDuring = testing::CutCaptions(cleaner().hwnd());
+      status = Text(L"Label1");
+      files = Text(L"Label3");
+      bytes = Text(L"Label4");
+    };
+    Open(language);
+    AnswerLogWindow(nullptr);
+    ASSERT_TRUE(Click(L"ToolButtonPreview"));
+    EXPECT_EQ(status, language ? L"Preview: looking only, nothing is deleted... Wait please..."
+                               : L"Vorschau: Es wird nur gesucht, nichts gel\u00f6scht... Bitte warten Sie...");
+    EXPECT_EQ(cutDuring, std::vector<std::string>{}) << "while it looks";
+    EXPECT_EQ(files, language ? L"Files to delete:" : L"Zu l\u00f6schende Dateien");
+    EXPECT_EQ(bytes, language ? L"Bytes to delete:" : L"Zu l\u00f6schende Bytes");
+    EXPECT_EQ(testing::CutCaptions(cleaner().hwnd()), std::vector<std::string>{}) << "after the preview";
+  }
+}
+
+// The built-in targets as this system's own pass builds them, with an index
+// file of the prefix's Internet cache: the preview names it and leaves no
+// delete-at-restart request in the registry; the pass makes one.
+TEST_F(CleanerWindow, PreviewLeavesNoDeleteAtRestartRequest) {
+  CoInitialize(nullptr);
+  wchar_t cache[MAX_PATH] = L"";
+  ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, cache, CSIDL_INTERNET_CACHE, TRUE));
+  const std::wstring index = std::wstring(cache) + L"\\Content.IE5\\index.dat";
+  const bool made = !Exists(index);
+  if (made) MakeFile(index, 32);
+  ForgetPendingRemovals(index);
+  ASSERT_FALSE(PendingRemoval(index));
+  rig.system.realBuiltIns = true;
+  rig.platform.restartRequest = [](const std::wstring& path) { return ScheduleDeleteOnReboot(path); };
+  Open(1);
+  AnswerLogWindow(nullptr);
+  ASSERT_TRUE(Click(L"ToolButtonPreview"));
+  EXPECT_FALSE(PendingRemoval(index)) << "the preview asked for a delete at restart";
+  EXPECT_TRUE(rig.platform.atRestart.empty());
+  const Lines& log = cleaner().Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), L"Would be removed at restart: " + index), log.end());
+  EXPECT_TRUE(Exists(index));
+
+  // The pass asks; only its built-in rules of the test's own are run.
+  rig.system.realBuiltIns = false;
+  rig.system.removeAtRestart = {index};
+  ASSERT_TRUE(Click(L"ToolButton1"));
+  EXPECT_TRUE(PendingRemoval(index));
+  EXPECT_EQ(cleaner().Log().front(), L"To be removed at restart: " + index);
+  ForgetPendingRemovals(index);
+  if (made) DeleteFileW(index.c_str());
+  CoUninitialize();
+}
 // Two rules that name one folder in two spellings: the pass empties it by
 // the first and finds nothing by the second, and so must the preview. TEMP
 // in its short form beside the profile's Local\Temp is such a pair.
@@ -357,14 +517,17 @@ TEST_F(CleanerWindow, PreviewCountsAFolderNamedTwiceOnce) {
     ASSERT_TRUE(Exists(c.other + L"\\a.tmp"));
     WriteList({real + L"\\*.tmp /u", c.other + L"\\*.tmp /u", c.other + L"\\sub\\b.tmp"});
     Open();
+    const auto sizes = Sizes(real);
     AnswerLogWindow(nullptr);
     ASSERT_TRUE(Click(L"ToolButtonPreview"));
     const Lines preview = {Text(L"LabelFiles"), Text(L"LabelBytes")};
-    const Lines previewLog = cleaner().Log();
+    Lines previewLog = cleaner().Log();
+    ASSERT_GE(previewLog.size(), 4u);
+    previewLog.resize(previewLog.size() - 4);  // the totals
     ASSERT_TRUE(Click(L"ToolButton1"));
     EXPECT_EQ(Text(L"LabelFiles"), L"2");
     EXPECT_EQ(preview, (Lines{Text(L"LabelFiles"), Text(L"LabelBytes")}));
-    EXPECT_EQ(PreviewLog(cleaner().Log(), kLogWouldDeleteEnglish), previewLog);
+    EXPECT_EQ(AsPreview(cleaner().Log(), sizes, Language::kEnglish), previewLog);
   }
 }
 
@@ -419,20 +582,97 @@ TEST_F(CleanerWindow, BadDayCountEndsThePassWhereItStands) {
   EXPECT_EQ(rig.system.clipboardClears, 0);
   EXPECT_EQ(Text(L"Label1"), L"Ready...");
   EXPECT_FALSE(cleaner().Running());
+  EXPECT_FALSE(cleaner().PassRan()) << "the pass never reached its bin step: closing must not empty the bin";
 }
 
+// A list that cannot be read ends the pass before anything: no step, and
+// neither the last pass's log nor leave to empty the bin on closing.
 TEST_F(CleanerWindow, ListThatCannotBeReadEndsThePassBeforeAnything) {
   MakeFile(root + L"\\T\\a.tmp", 10);
-  rig.system.builtIns = {root + L"\\T\\*.tmp"};
+  MakeFile(root + L"\\T\\b.tmp", 10);
+  rig.system.builtIns = {root + L"\\T\\a.tmp"};
   WriteList({root + L"\\T\\*.tmp"});
+  Open();
+  ASSERT_TRUE(Click(L"ToolButton1"));
+  ASSERT_EQ(cleaner().Log().size(), 2u);
+  Open();  // a new showing: no pass in it yet
+  rig.platform.steps.clear();
   HANDLE locked = CreateFileW(rig.system.listFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
-  Open();
+  MakeFile(root + L"\\T\\a.tmp", 10);
   ASSERT_TRUE(Click(L"ToolButton1"));
   CloseHandle(locked);
   EXPECT_EQ(rig.dialogs.calls.size(), 1u);
   EXPECT_TRUE(Exists(root + L"\\T\\a.tmp"));
   EXPECT_TRUE(rig.platform.steps.empty());
+  EXPECT_TRUE(cleaner().Log().empty()) << "the log of the pass before is not this pass's";
+  EXPECT_FALSE(cleaner().PassRan());
+}
+
+// A rule line with a doubled or trailing backslash before its mask cleans
+// the folder it names, its own files as well.
+TEST_F(CleanerWindow, RuleWithDoubledBackslashCleansItsFolder) {
+  MakeFile(root + L"\\T\\a.tmp", 10);
+  MakeFile(root + L"\\T\\sub\\b.tmp", 20);
+  MakeFile(root + L"\\U\\c.tmp", 30);
+  MakeFile(root + L"\\V\\d.tmp", 40);
+  WriteList({root + L"\\T\\\\*.tmp /u", root + L"\\\\U\\\\\\*.tmp"});
+  Open();
+  ASSERT_TRUE(Click(L"ToolButton1"));
+  EXPECT_EQ(Deleted(cleaner().Log()), (Lines{root + L"\\T\\a.tmp", root + L"\\T\\sub\\b.tmp", root + L"\\U\\c.tmp"}));
+  EXPECT_TRUE(Exists(root + L"\\V\\d.tmp"));
+}
+
+// Every long step lets paints through: a slow step of the recycle bin (on
+// its own thread) and a walk that deletes nothing leave no area unpainted
+// for long, while a click that arrives meanwhile still waits for the end.
+TEST_F(CleanerWindow, PaintsGoThroughInLongSteps) {
+  for (int i = 0; i < 15; ++i) CreateDirectoryW((root + L"\\d" + std::to_wstring(i)).c_str(), nullptr);
+  WriteList({root + L"\\*.none /u"});
+  Open();
+  HWND label = cleaner().Ctl(L"Label1");
+  struct Watch {
+    int stale = 0, checks = 0;
+  } inStep;
+  rig.platform.during = [&](const std::wstring& step) {
+    if (step != L"empty") return;
+    for (int i = 0; i < 6; ++i) {
+      InvalidateRect(label, nullptr, TRUE);
+      Sleep(150);  // 100 ms at the most without a paint
+      ++inStep.checks;
+      RECT r;
+      if (GetUpdateRect(label, &r, FALSE)) ++inStep.stale;
+    }
+  };
+  int clicks = 0;
+  const auto run = cleaner().ToolButton(L"ToolButton1");
+  rig.platform.during = [&, during = rig.platform.during](const std::wstring& step) {
+    if (step == L"query" && clicks++ == 0)
+      PostMessageW(cleaner().hwnd(), WM_COMMAND, MAKEWPARAM(run.command, BN_CLICKED), reinterpret_cast<LPARAM>(run.bar.hwnd()));
+    during(step);
+  };
+  // The walk: each listing takes its time, none deletes anything.
+  Watch inWalk;
+  rig.files.listing = [&](const std::wstring&) {
+    if (inWalk.checks++ > 0) {
+      RECT r;
+      if (GetUpdateRect(label, &r, FALSE)) ++inWalk.stale;
+    }
+    InvalidateRect(label, nullptr, TRUE);
+    Sleep(60);  // more than the window's paint interval
+  };
+  ASSERT_TRUE(Click(L"ToolButton1"));
+  rig.files.listing = nullptr;
+  EXPECT_EQ(inStep.checks, 6);
+  EXPECT_EQ(inStep.stale, 0) << "the window was not painted while the bin was emptied";
+  EXPECT_GT(inWalk.checks, 15);
+  EXPECT_EQ(inWalk.stale, 0) << "the window was not painted during the walk";
+  EXPECT_EQ(Text(L"LabelFiles"), L"0");
+  EXPECT_EQ(clicks, 1) << "the click waits for the pass to end";
+  rig.platform.during = nullptr;
+  app::ProcessMessages();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(rig.platform.steps.size(), 8u) << "the click that waited ran once after the pass";
 }
 
 TEST_F(CleanerWindow, SecurityPrivilegeRefusedShowsTheErrorAndTheWindowWorks) {
@@ -469,6 +709,9 @@ TEST_F(CleanerWindow, DebugPrivilegeRefusedWarnsInTheLanguage) {
   }
 }
 
+// The gain is read on the system drive once Tessel has ended (with "clear"
+// it ends when the clear is done or declined). Not started, or still
+// running at the end of the wait: no figure, rather than one taken halfway.
 TEST_F(CleanerWindow, ClearingSystemRestoreThroughTesselShowsTheSpaceGained) {
   const std::wstring tessel = ProgramFolder() + L"Tessel.exe";
   struct Case {
@@ -483,8 +726,9 @@ TEST_F(CleanerWindow, ClearingSystemRestoreThroughTesselShowsTheSpaceGained) {
       {42, 0, 5000, 5000 + 2048, L"2 Kb free", 0},
       {42, 1, 5000, 5000, L"0", 1},             // nothing gained: the label stays
       {42, 1, 9000, 5000, L"0", 1},             // less free than before: stays
-      {5, 9, 1000, 1000 + 1048577, L"1 MB free", 0},  // not started: no wait, still measured
-      {42, -1, 1000, 1000 + 10240, L"10 Kb free", 151},  // still running after 3 s: the wait ends
+      {5, 9, 1000, 1000 + 1048577, L"0", 0},    // not started: nothing to wait for, nothing to show
+      {42, -1, 1000, 1000 + 10240, L"0", 3001},  // still clearing after a minute: no figure
+      {42, 250, 1000, 1000 + 10240, L"10 Kb free", 250},  // the user took five seconds to answer
       {42, 0, std::nullopt, 3 * 1048576, L"0", 0},       // the first reading failed: nothing gained is known
       {42, 0, 3 * 1048576, std::nullopt, L"0", 0},       // the second failed
   };
@@ -498,11 +742,13 @@ TEST_F(CleanerWindow, ClearingSystemRestoreThroughTesselShowsTheSpaceGained) {
     ASSERT_TRUE(Click(L"ToolButton3"));
     ASSERT_EQ(rig.shell.calls.size(), 1u);
     EXPECT_EQ(rig.shell.calls[0], (ShellCall{L"runas", tessel, L"clear", 1}));
-    EXPECT_EQ(Text(L"Label6"), c.label) << c.before.value_or(0) << " " << c.after.value_or(0);
+    EXPECT_EQ(Text(L"Label6"), c.label) << c.before.value_or(0) << " " << c.after.value_or(0) << " " << c.running;
     EXPECT_EQ(rig.system.sleeps.size(), c.sleeps) << c.running;
+    EXPECT_EQ(Text(L"Label1"), L"Ready...");
+    EXPECT_FALSE(cleaner().Running());
     std::uint64_t waited = 0;
     for (unsigned ms : rig.system.sleeps) waited += ms;
-    EXPECT_LE(waited, 3020u);
+    EXPECT_LE(waited, 60020u);
   }
 }
 
@@ -572,13 +818,25 @@ TEST_F(CleanerButton, EmptiesTheRecycleBinOnlyAfterAPass) {
   tools.cleaner = &rig.cleaner;
   main->SetTools(tools);
   SelectPage(TFormSysInfo::kControl);
-  for (bool pass : {false, true, false}) {
+  // What happens in the showing: nothing, a pass, a pass an error ends
+  // before its bin step (a day count that cannot be read), a preview.
+  enum class Run { None, Pass, Failed, Preview };
+  for (Run run : {Run::None, Run::Pass, Run::None, Run::Failed, Run::Preview}) {
+    rig.system.builtIns = run == Run::Failed ? Lines{folder / L"x\\*.tmp /d"} : Lines{};
     Language shown;
     bool logOverCleaner = false, backToCleaner = false;
     AnswerForm::When(L"TFormCleaner", [&](Form& form) {
       auto& cleaner = static_cast<TFormCleaner&>(form);
       shown = cleaner.language;
-      if (pass) cleaner.ButtonRunClick();
+      if (run == Run::Pass) cleaner.ButtonRunClick();
+      if (run == Run::Failed) {
+        const auto button = cleaner.ToolButton(L"ToolButton1");
+        button.bar.Click(button.command);
+      }
+      if (run == Run::Preview) {
+        AnswerForm::When(L"TFormLog", [](Form& log) { PostMessageW(log.hwnd(), WM_CLOSE, 0, 0); });
+        cleaner.ToolButtonPreviewClick();
+      }
       // The log from the cleaner: over it, and back to it with the main window still waiting.
       AnswerForm::When(L"TFormLog", [&](Form& log) {
         logOverCleaner = !IsWindowEnabled(cleaner.hwnd()) && !IsWindowEnabled(main->hwnd()) &&
@@ -596,8 +854,9 @@ TEST_F(CleanerButton, EmptiesTheRecycleBinOnlyAfterAPass) {
     EXPECT_TRUE(logOverCleaner);
     EXPECT_TRUE(backToCleaner);
     EXPECT_TRUE(IsWindowEnabled(main->hwnd()));
-    EXPECT_EQ(actions.calls, pass ? Lines{L"EmptyRecycleBin"} : Lines{}) << pass;
+    EXPECT_EQ(actions.calls, run == Run::Pass ? Lines{L"EmptyRecycleBin"} : Lines{}) << static_cast<int>(run);
   }
+  EXPECT_EQ(rig.dialogs.calls.size(), 1u) << "the failed pass's error box";
   Close();
 }
 

@@ -283,6 +283,50 @@ TEST(IconExtractorWin, HostileResourceSizesSkipTheirGroup) {
   EXPECT_TRUE(FileExists(dir / L"32515.ico"));
 }
 
+// A library made hostile by the test: one group names its first image in
+// every entry, another's images all lead to the same bytes. Each image is
+// written once: the file is its header, its entries and its distinct images.
+TEST(IconExtractorWin, AGroupNamingOneImageOverAndOverWritesItOnce) {
+  const auto whole = ReadWholeFile(SystemFile(L"user32.dll"));
+  ASSERT_TRUE(whole.has_value());
+  const Resources original(SystemFile(L"user32.dll"));
+  PatchedPe pe(*whole);
+  struct Patched { WORD group; std::size_t imageSize; };
+  std::vector<Patched> patched;
+  for (const WORD groupId : {WORD{32512}, WORD{32513}}) {
+    const std::string group = original.Bytes(RT_GROUP_ICON, MAKEINTRESOURCEW(groupId));
+    const std::uint32_t count = Le16(group, 4);
+    ASSERT_GE(count, 2u) << groupId;
+    const WORD first = static_cast<WORD>(Le16(group, 6 + 12));
+    patched.push_back({groupId, original.Bytes(RT_ICON, MAKEINTRESOURCEW(first)).size()});
+    if (groupId == 32512) {
+      const auto at = pe.DataOf(14, groupId);
+      ASSERT_TRUE(at.has_value());
+      for (std::uint32_t i = 1; i < count; ++i) pe.Put16(*at + 6 + 14 * i + 12, first);
+    } else {
+      const auto firstEntry = pe.DataEntry(3, first);
+      ASSERT_TRUE(firstEntry.has_value());
+      for (std::uint32_t i = 1; i < count; ++i) {
+        const auto entry = pe.DataEntry(3, static_cast<WORD>(Le16(group, 6 + 14 * i + 12)));
+        ASSERT_TRUE(entry.has_value());
+        pe.Put32(*entry, pe.Get32(*firstEntry));
+        pe.Put32(*entry + 4, pe.Get32(*firstEntry + 4));
+      }
+    }
+  }
+  TempFolder dir;
+  WriteBytes(dir / L"repeating.dll", pe.bytes());
+  const ExtractResult result = ExtractIconGroupsFromFile(dir / L"repeating.dll");
+  ASSERT_EQ(result.status, ExtractResult::Status::Done);
+  for (const Patched& p : patched) {
+    SCOPED_TRACE(p.group);
+    const auto ico = ReadWholeFile(dir / (std::to_wstring(p.group) + L".ico"));
+    ASSERT_TRUE(ico.has_value());
+    EXPECT_EQ(Le16(*ico, 4), 1u);
+    EXPECT_EQ(ico->size(), 6 + 16 + p.imageSize);
+  }
+}
+
 TEST(IconExtractorWin, NewFilesOnly) {
   TempFolder dir;
   Win32IconFiles files;

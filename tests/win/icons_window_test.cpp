@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -121,11 +122,23 @@ TEST_F(IconsWindow, ExtractListPreviewAndDelete) {
   ClickEntry(0);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"File error!"});
 
-  // Deleting the selected entry: one fewer, the preview cleared.
+  // Deleting asks first, naming the file; No keeps it.
   ClickEntry(1);
   ASSERT_TRUE(Previewed());
+  dialogs.AnswerBox(IDNO);
   Click(L"BitBtn2");
-  EXPECT_TRUE(Messages().empty());
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.Last().text, L"Move \"" + folder / written[1] + L"\" to the Recycle Bin?");
+  EXPECT_EQ(dialogs.Last().caption, L"Corvel");
+  EXPECT_EQ(dialogs.Last().flags, mb::kYesNo | mb::kIconQuestion | mb::kDefButton2);
+  dialogs.calls.clear();
+  EXPECT_TRUE(FileExists(folder / written[1]));
+  EXPECT_EQ(Listed(), written);
+
+  // Yes: to the Recycle Bin, one fewer, the preview cleared.
+  dialogs.AnswerBox(IDYES);
+  Click(L"BitBtn2");
+  EXPECT_EQ(Messages().size(), 1u) << "the question, and nothing after it";
   EXPECT_FALSE(FileExists(folder / written[1]));
   EXPECT_EQ(Listed().size(), written.size() - 1);
   EXPECT_EQ(Text(L"Label1"), std::to_wstring(written.size() - 1) + L" icon(s) in folder");
@@ -135,6 +148,76 @@ TEST_F(IconsWindow, ExtractListPreviewAndDelete) {
   Click(L"BitBtn2");
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Listenindex \u00fcberschreitet das Maximum (-1)"});
   EXPECT_EQ(Listed().size(), written.size() - 1);
+}
+
+// A source typed into the field: a relative name is taken in the folder the
+// field shows, and after the extraction the field, the list and the count
+// show where the icons went.
+TEST_F(IconsWindow, TheFolderFieldFollowsTheIcons) {
+  TempFolder other;
+  const std::wstring source = CopyOfSystemFile(folder, L"user32.dll");
+  const std::wstring elsewhere = CopyOfSystemFile(other, L"user32.dll");
+  Open(source);
+  ASSERT_EQ(Text(L"EditDir"), folder.path());
+
+  window->SetCtlText(L"EditRes", elsewhere);
+  Click(L"BitBtn1");
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Text(L"EditDir"), other.path());
+  const std::vector<std::wstring> written = Listed();
+  ASSERT_GT(written.size(), 2u);
+  EXPECT_TRUE(FileExists(other / written[0]));
+  EXPECT_EQ(Text(L"Label1"), std::to_wstring(written.size()) + L" icon(s) in folder");
+
+  // Relative: in the folder the field shows (now `other`), not the program's current folder.
+  Open(source);
+  window->SetCtlText(L"EditDir", other.path());
+  window->SetCtlText(L"EditRes", L"copy-user32.dll");
+  DeleteFileW((other / written[0]).c_str());
+  Click(L"BitBtn1");
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(FileExists(other / written[0]));
+  EXPECT_EQ(Text(L"EditDir"), other.path());
+
+  // No folder to take it in: refused with a message, nothing written.
+  for (const wchar_t* typed : {L"copy-user32.dll", L"\\copy-user32.dll"}) {
+    window->SetCtlText(L"EditDir", typed[0] == L'\\' ? other.path() : L"");
+    window->SetCtlText(L"EditRes", typed);
+    Click(L"BitBtn1");
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{
+                              L"Please give the source file with its full path (for example C:\\Programs\\tool.exe)."});
+  }
+}
+
+// A library of the Windows folder: its icons go to a folder of the user's
+// own, made and shown; nothing is written into the system folder.
+TEST_F(IconsWindow, SystemLibrariesAreExtractedIntoTheUsersOwnFolder) {
+  wchar_t system[MAX_PATH];
+  const UINT n = GetSystemDirectoryW(system, MAX_PATH);
+  const std::wstring library = std::wstring(system, n) + L"\\user32.dll";
+  auto icoFiles = [](const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + L"\\*.ico").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(found.cFileName);
+    while (FindNextFileW(find, &found));
+    FindClose(find);
+    return names;
+  };
+  const std::vector<std::wstring> before = icoFiles(std::wstring(system, n));
+  const std::wstring own = SpecialFolder(CSIDL_PERSONAL) + L"\\Corvel icons\\user32.dll\\";
+  Open(library);
+  Click(L"BitBtn1");
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(icoFiles(std::wstring(system, n)), before) << "icons written into the system folder";
+  EXPECT_TRUE(SameTextAscii(Text(L"EditDir"), own)) << Narrow(Text(L"EditDir"));
+  const std::vector<std::wstring> written = icoFiles(own);
+  EXPECT_GT(written.size(), 2u);
+  EXPECT_EQ(Listed().size(), written.size());
+  for (const auto& name : written) DeleteFileW((own + name).c_str());
+  RemoveDirectoryW(own.c_str());
+  RemoveDirectoryW((SpecialFolder(CSIDL_PERSONAL) + L"\\Corvel icons").c_str());
 }
 
 TEST_F(IconsWindow, SourcesWithoutIcons) {

@@ -41,14 +41,13 @@ class ScriptedRestore : public RestorePort {
     Call(L"Enable " + drive);
     return enableResult;
   }
-  RestoreStatus SetRestorePoint(const RestorePointRecord& r) override {
-    calls.push_back(L"SetRestorePoint " + IntToStr(r.eventType) + L" " + IntToStr(r.pointType) + L" " +
-                    IntToStr(r.sequence) + L" " + r.description);
-    return {r.eventType == kBeginSystemChange ? beginResult : 0u, r.eventType == kBeginSystemChange ? sequence : 0};
+  std::vector<RestorePointInfo> ListRestorePoints() override {
+    Call(L"List");
+    return points;
   }
   std::uint32_t RemoveRestorePoint(std::uint32_t n) override {
     calls.push_back(L"RemoveRestorePoint " + IntToStr(n));
-    return n <= lastRemovable ? 0x12u : 0u;  // ERROR_NO_MORE_FILES below the oldest
+    return n == refused ? 0x12u : 0u;
   }
   void Pause(unsigned ms) override { calls.push_back(L"Pause " + IntToStr(ms)); }
 
@@ -57,9 +56,11 @@ class ScriptedRestore : public RestorePort {
     if (wmiFails) throw Error(L"WMI SystemRestore: ConnectServer 0x80041002");
   }
   long createResult = 0, disableResult = 0, enableResult = 0;
-  std::uint32_t beginResult = 0;
-  std::int64_t sequence = 10;
-  std::int64_t lastRemovable = 6;  // removals of this number and below fail
+  // Listed out of order: the most recent is the highest number, not the last listed.
+  std::vector<RestorePointInfo> points = {{7, L"Driver", L"20240301090000.000000+060"},
+                                          {12, L"Before the update", L"20240501102233.000000+060"},
+                                          {9, L"Office", L"20240402110000.000000+060"}};
+  std::uint32_t refused = 0;  // the removal of this one fails
   bool wmiFails = false;
   Lines calls;
 };
@@ -72,9 +73,9 @@ class WatchingRestore : public ScriptedRestore {
     Look();
     return ScriptedRestore::CreateRestorePoint(description, pointType, eventType);
   }
-  RestoreStatus SetRestorePoint(const RestorePointRecord& r) override {
+  std::uint32_t RemoveRestorePoint(std::uint32_t n) override {
     Look();
-    return ScriptedRestore::SetRestorePoint(r);
+    return ScriptedRestore::RemoveRestorePoint(n);
   }
   void Pause(unsigned ms) override {
     Look();
@@ -91,7 +92,8 @@ class WatchingRestore : public ScriptedRestore {
 class Tessel : public ::testing::Test {
  protected:
   void Start(Lines arguments, unsigned major = 10) {
-    form = std::make_unique<TForm1>(TesselSources{dialogs, *port, privileges, major, std::move(arguments)}, message);
+    form = std::make_unique<TForm1>(
+        TesselSources{dialogs, *port, privileges, major, std::move(arguments), language, L"C:\\"}, message);
     form->Create();
     message.Create(form->hwnd());
     form->Start();
@@ -116,10 +118,18 @@ class Tessel : public ::testing::Test {
   ScriptedRestore restore;
   RestorePort* port = &restore;  // the scripted one unless set before Start
   ScriptedPrivileges privileges;
+  Language language = Language::kEnglish;
   TFormMess message{dialogs};
   std::unique_ptr<TForm1> form;
 };
 
+constexpr unsigned kQuestion = mb::kYesNo | mb::kIconQuestion | mb::kDefButton2;
+const std::wstring kClearQuestion =
+    L"System Restore: Remove 2 restore point(s)?\n\nThe most recent one, \"Before the update\" (2024-05-01 10:22), "
+    L"is kept. Removed restore points cannot be brought back.";
+
+// The command line's actions. "clear" asks first (answered Yes here),
+// keeps the most recent restore point and ends Tessel, on every version.
 TEST_F(Tessel, CommandLineTable) {
   struct Case {
     Lines arguments;
@@ -130,20 +140,23 @@ TEST_F(Tessel, CommandLineTable) {
     const wchar_t* mode;
     const wchar_t* drive;
   };
-  const Lines clearing = {L"SetRestorePoint 100 0 0 Test", L"SetRestorePoint 101 13 10 ",
-                          L"RemoveRestorePoint 9",          L"RemoveRestorePoint 8",
-                          L"RemoveRestorePoint 7",          L"RemoveRestorePoint 6",
-                          L"Pause 400"};
+  const Lines clearing = {L"List", L"RemoveRestorePoint 7", L"RemoveRestorePoint 9", L"Pause 400"};
+  const Lines cleared = {kClearQuestion, L"System Restore: 2 restore point(s) removed."};
+  const std::wstring oldQuestion =
+      L"System Restore: Turn system restore off and on again on drive ";
+  const std::wstring oldRest = L"?\n\nThis deletes all 3 restore points, the most recent one as well.";
+  const std::wstring oldSystem = L" On the system drive this holds for every drive.";
+  const std::wstring finished = L"System Restore: Cleaning system restore finished.";
   const Case cases[] = {
       {{}, 10, {}, {}, false, L"", L""},
-      {{L"clear"}, 10, clearing, {}, false, L"clear", L"c:\\"},
-      {{L"clear", L"d:\\"}, 10, clearing, {}, false, L"clear", L"d:\\"},
-      {{L"clear"}, 5, {L"Disable c:\\", L"Pause 1000", L"Enable c:\\", L"Pause 500"},
-       {L"System Restore: Cleaning system restore finished."}, true, L"clear", L"c:\\"},
-      {{L"clear", L"d:\\"}, 5, {L"Disable d:\\", L"Pause 1000", L"Enable d:\\", L"Pause 500"},
-       {L"System Restore: Cleaning system restore finished."}, true, L"clear", L"d:\\"},
-      {{L"clear", L"  "}, 5, {L"Disable c:\\", L"Pause 1000", L"Enable c:\\", L"Pause 500"},
-       {L"System Restore: Cleaning system restore finished."}, true, L"clear", L"c:\\"},
+      {{L"clear"}, 10, clearing, cleared, true, L"clear", L"c:\\"},
+      {{L"clear", L"d:\\"}, 10, clearing, cleared, true, L"clear", L"d:\\"},
+      {{L"clear"}, 5, {L"List", L"Disable c:\\", L"Pause 1000", L"Enable c:\\", L"Pause 500"},
+       {oldQuestion + L"c:\\" + oldRest + oldSystem, finished}, true, L"clear", L"c:\\"},
+      {{L"clear", L"d:\\"}, 5, {L"List", L"Disable d:\\", L"Pause 1000", L"Enable d:\\", L"Pause 500"},
+       {oldQuestion + L"d:\\" + oldRest, finished}, true, L"clear", L"d:\\"},
+      {{L"clear", L"  "}, 5, {L"List", L"Disable c:\\", L"Pause 1000", L"Enable c:\\", L"Pause 500"},
+       {oldQuestion + L"c:\\" + oldRest + oldSystem, finished}, true, L"clear", L"c:\\"},
       {{L"CLEAR"}, 10, {}, {}, false, L"CLEAR", L""},
       {{L"Clear", L"d:\\"}, 5, {}, {}, false, L"Clear", L"d:\\"},
       {{L"other"}, 10, {}, {}, false, L"other", L""},
@@ -152,6 +165,8 @@ TEST_F(Tessel, CommandLineTable) {
     SCOPED_TRACE(Narrow(c.arguments.empty() ? L"(none)" : c.arguments[0]) + " on " + std::to_string(c.major));
     restore.calls.clear();
     dialogs.calls.clear();
+    dialogs.answers.clear();
+    dialogs.AnswerBox(IDYES);
     Start(c.arguments, c.major);
     EXPECT_EQ(restore.calls, c.calls);
     EXPECT_EQ(Boxes(), c.boxes);
@@ -162,6 +177,76 @@ TEST_F(Tessel, CommandLineTable) {
     EXPECT_EQ(Closed(), c.closes);
     EXPECT_FALSE(message.hwnd() && IsWindowVisible(message.hwnd()));
   }
+}
+
+// "clear" removes nothing before the user said yes; a No loses nothing. The
+// question names how many go and the one that stays.
+TEST_F(Tessel, ClearAsksFirstAndKeepsTheMostRecent) {
+  for (int language : {Language::kEnglish, Language::kGerman}) {
+    this->language = language;
+    restore.calls.clear();
+    dialogs.calls.clear();
+    dialogs.AnswerBox(IDNO);
+    Start({L"clear"});
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.Last().caption, L"System Restore");
+    EXPECT_EQ(dialogs.Last().flags, kQuestion);
+    EXPECT_EQ(dialogs.Last().text,
+              language == Language::kEnglish
+                  ? L"Remove 2 restore point(s)?\n\nThe most recent one, \"Before the update\" (2024-05-01 10:22), is kept. "
+                    L"Removed restore points cannot be brought back."
+                  : L"2 Wiederherstellungspunkt(e) entfernen?\n\nDer neueste, \"Before the update\" (2024-05-01 10:22), "
+                    L"bleibt erhalten. Entfernte Wiederherstellungspunkte lassen sich nicht zur\u00fcckholen.");
+    EXPECT_EQ(restore.calls, Lines{L"List"}) << "No removes nothing";
+    EXPECT_TRUE(Closed());
+  }
+}
+
+TEST_F(Tessel, ClearRemovesEveryListedPointButTheMostRecent) {
+  struct Case {
+    std::vector<RestorePointInfo> points;
+    std::uint32_t refused;
+    Lines removed;
+    Lines boxes;
+  };
+  const std::wstring nothing =
+      L"System Restore: There is no restore point to remove: the most recent one is always kept.";
+  const Case cases[] = {
+      {{}, 0, {}, {nothing}},
+      {{{4, L"Only", L"20240101000000.000000+000"}}, 0, {}, {nothing}},
+      {{{4, L"a", L""}, {5, L"b", L""}}, 0, {L"4"}, {L"?", L"System Restore: 1 restore point(s) removed."}},
+      // The numbering has gaps: each listed one by its own number, never a guess.
+      {{{40, L"a", L""}, {3, L"b", L""}, {17, L"c", L""}}, 0, {L"3", L"17"}, {L"?", L"System Restore: 2 restore point(s) removed."}},
+      {{{1, L"a", L""}, {2, L"b", L""}, {3, L"c", L""}}, 1, {L"1", L"2"},
+       {L"?", L"System Restore: 1 of 2 restore point(s) could not be removed."}},
+  };
+  for (const Case& c : cases) {
+    restore.calls.clear();
+    dialogs.calls.clear();
+    dialogs.AnswerBox(IDYES);
+    restore.points = c.points;
+    restore.refused = c.refused;
+    Start({L"clear"});
+    Lines removed, boxes = Boxes();
+    for (const auto& call : restore.calls)
+      if (call.starts_with(L"RemoveRestorePoint ")) removed.push_back(call.substr(19));
+    EXPECT_EQ(removed, c.removed) << c.points.size();
+    if (boxes.size() == 2) boxes[0] = L"?";
+    EXPECT_EQ(boxes, c.boxes) << c.points.size();
+    if (c.refused) EXPECT_EQ(dialogs.Last().flags, kBox | mb::kIconError);
+    EXPECT_TRUE(Closed());
+    dialogs.answers.clear();
+  }
+}
+
+// The system lists no restore points (WMI has no SystemRestore class, say):
+// the error box, nothing removed, no question.
+TEST_F(Tessel, ClearWithoutAListRemovesNothing) {
+  restore.wmiFails = true;
+  Start({L"clear"});
+  EXPECT_EQ(restore.calls, Lines{L"List"});
+  EXPECT_EQ(Boxes(), Lines{Dialogs::ApplicationTitle() + std::wstring(L": WMI SystemRestore: ConnectServer 0x80041002.")});
+  EXPECT_FALSE(IsWindowVisible(message.hwnd()));
 }
 
 TEST_F(Tessel, NewAsksForADescriptionAndCreatesTheRestorePoint) {
@@ -202,37 +287,60 @@ TEST_F(Tessel, NewAsksForADescriptionAndCreatesTheRestorePoint) {
   }
 }
 
-TEST_F(Tessel, ClearRemovesBackToTheFirstFailure) {
-  struct Case { std::int64_t sequence, lastRemovable; Lines removed; };
+TEST(TesselRules, WhatAClearRemovesAndHowTheQuestionsRead) {
+  const ClearPlan plan = PlanClear({{9, L"x", L""}, {2, L"y", L""}, {30, L"z", L"2024"}, {5, L"w", L""}});
+  EXPECT_EQ(plan.remove, (std::vector<std::uint32_t>{2, 5, 9}));
+  ASSERT_TRUE(plan.kept);
+  EXPECT_EQ(plan.kept->sequence, 30u);
+  EXPECT_FALSE(PlanClear({}).kept);
+  EXPECT_EQ(RestorePointTime(L"20240501102233.000000+060"), L"2024-05-01 10:22");
+  EXPECT_EQ(RestorePointTime(L"2024"), L"2024");
+  struct Drive { const wchar_t* drive; bool every; };
+  for (const Drive& d : {Drive{L"c:\\", true}, Drive{L"C:", true}, Drive{L"  ", true}, Drive{L"", true},
+                         Drive{L"d:\\", false}, Drive{L"x", false}})
+    EXPECT_EQ(DisablesEveryDrive(d.drive, L"C:\\"), d.every) << Narrow(d.drive);
+}
+
+// The in-parameters the real adapter hands WMI: names, types and values.
+TEST(TesselRules, InParametersOfTheSystemRestoreMethods) {
+  using A = RestoreMethodCall::Argument;
+  EXPECT_EQ(CreateRestorePointCall(L"Before the driver", kApplicationInstall, kBeginSystemChange),
+            (RestoreMethodCall{L"CreateRestorePoint",
+                               {A{L"Description", std::wstring(L"Before the driver")}, A{L"RestorePointType", 0},
+                                A{L"EventType", 100}}}));
+  EXPECT_EQ(DisableCall(L"d:\\"), (RestoreMethodCall{L"Disable", {A{L"Drive", std::wstring(L"d:\\")}}}));
+  EXPECT_EQ(EnableCall(L""), (RestoreMethodCall{L"Enable", {A{L"Drive", std::wstring()}}}));
+  struct Case { A argument; VARTYPE type; std::wstring text; LONG number; };
   const Case cases[] = {
-      {10, 6, {L"9", L"8", L"7", L"6"}},
-      {10, 9, {L"9"}},                 // the first removal fails: the loop ends there
-      {3, 0, {L"2", L"1"}},            // down to 1 and no further
-      {1, 0, {}},
-      {0, 0, {}},                      // a failed start reports 0: nothing to count down
+      {A{L"Description", std::wstring(L"Punkt \u00e4\0x", 9)}, VT_BSTR, std::wstring(L"Punkt \u00e4\0x", 9), 0},
+      {A{L"Drive", std::wstring()}, VT_BSTR, L"", 0},
+      {A{L"EventType", 100}, VT_I4, L"", 100},
+      {A{L"RestorePointType", -1}, VT_I4, L"", -1},
   };
   for (const Case& c : cases) {
-    restore.calls.clear();
-    restore.sequence = c.sequence;
-    restore.lastRemovable = c.lastRemovable;
-    ClearRestorePoints(restore);
-    Lines removed;
-    for (const auto& call : restore.calls)
-      if (call.starts_with(L"RemoveRestorePoint ")) removed.push_back(call.substr(19));
-    EXPECT_EQ(removed, c.removed) << c.sequence;
-    EXPECT_EQ(restore.calls.at(1), L"SetRestorePoint 101 13 " + IntToStr(c.sequence) + L" ");
+    Variant v;
+    v.v.vt = VT_I4;
+    ArgumentVariant(c.argument, v.v);
+    EXPECT_EQ(v.v.vt, c.type) << Narrow(c.argument.name);
+    if (c.type == VT_BSTR) {
+      ASSERT_NE(v.v.bstrVal, nullptr);
+      EXPECT_EQ(std::wstring(v.v.bstrVal, SysStringLen(v.v.bstrVal)), c.text);
+    } else {
+      EXPECT_EQ(v.v.lVal, c.number);
+    }
   }
 }
 
 TEST_F(Tessel, MessageWindowTextsWhileClearing) {
   WatchingRestore watching(message);
   port = &watching;
+  dialogs.AnswerBox(IDYES);
   Start({L"clear"});
   EXPECT_EQ(watching.seen, (Lines{L"Cleaning system restore. Pls wait... (shown)",
                                   L"Cleaning system restore. Pls wait... (shown)",
                                   L"Cleaning system restore done. (shown)"}));
   EXPECT_FALSE(IsWindowVisible(message.hwnd()));
-  EXPECT_FALSE(Closed());
+  EXPECT_TRUE(Closed());
 }
 
 TEST_F(Tessel, MessageWindowWhileCreating) {
@@ -254,9 +362,12 @@ TEST_F(Tessel, DisableAndEnableAskForTheDriveAndKeepTheWindow) {
     Lines calls;
     Lines boxes;
   };
+  const std::wstring everyDrive =
+      L"System Restore: Turn system restore off for every drive?\n\nOn the system drive C:\\ (or with no drive) Windows "
+      L"turns it off on all drives and deletes every restore point.";
   const Case cases[] = {
       {L"ButtonDisable", std::wstring(L"e:\\"), 0, {L"Disable e:\\"}, {L"System Restore: System restore disabled."}},
-      {L"ButtonDisable", std::wstring(L""), 1, {L"Disable c:\\"}, {L"System Restore: Disabling system restore failed!"}},
+      {L"ButtonDisable", std::wstring(L"d:\\"), 1, {L"Disable d:\\"}, {L"System Restore: Disabling system restore failed!"}},
       {L"ButtonDisable", std::nullopt, 0, {}, {}},
       {L"ButtonEnable", std::wstring(L"f:\\"), 0, {L"Enable f:\\"}, {L"System Restore: System restore enabled."}},
       {L"ButtonEnable", std::wstring(L" "), 7, {L"Enable c:\\"}, {L"System Restore: Enabling system restore failed!"}},
@@ -283,21 +394,63 @@ TEST_F(Tessel, DisableAndEnableAskForTheDriveAndKeepTheWindow) {
       if (call.kind == DialogKind::MsgBox) EXPECT_EQ(call.flags, kBox | (c.result ? mb::kIconError : mb::kIconInformation));
     EXPECT_FALSE(Closed());
   }
+
+  // The system drive, or an empty answer (read as c:\): the question says
+  // that it is every drive; No turns nothing off.
+  for (const wchar_t* drive : {L"C:\\", L"", L"c:"}) {
+    for (int answer : {IDNO, IDYES}) {
+      restore.calls.clear();
+      dialogs.calls.clear();
+      restore.disableResult = 0;
+      dialogs.AnswerText(drive);
+      dialogs.AnswerBox(answer);
+      SendMessageW(form->Ctl(L"ButtonDisable"), BM_CLICK, 0, 0);
+      const Lines boxes = Boxes();
+      ASSERT_GE(boxes.size(), 1u) << Narrow(drive);
+      EXPECT_EQ(boxes[0], everyDrive);
+      EXPECT_EQ(dialogs.calls[1].flags, kQuestion);
+      const std::wstring asked = std::wstring(drive).empty() ? L"c:\\" : drive;
+      EXPECT_EQ(restore.calls, answer == IDYES ? Lines{L"Disable " + asked} : Lines{}) << Narrow(drive);
+      EXPECT_FALSE(Closed());
+    }
+  }
 }
 
-TEST_F(Tessel, EnableWithAModeSetEndsTessel) {
-  Start({L"CLEAR", L"g:\\"});
-  SendMessageW(form->Ctl(L"ButtonEnable"), BM_CLICK, 0, 0);
-  EXPECT_EQ(restore.calls, Lines{L"Enable g:\\"});
-  EXPECT_EQ(Boxes(), (Lines{L"System Restore: System restore enabled.", L"SystemRestore: Cleaning system restore finished."}));
-  EXPECT_TRUE(Closed());
+// Whatever the command line was, the buttons do what their captions say:
+// no closing message, no second action, the window stays.
+TEST_F(Tessel, ButtonsDoWhatTheySayInEveryMode) {
+  for (const Lines& arguments : {Lines{L"CLEAR", L"g:\\"}, Lines{L"other"}, Lines{}}) {
+    Start(arguments, 10);
+    restore.calls.clear();
+    dialogs.calls.clear();
+    dialogs.AnswerText(L"g:\\");
+    SendMessageW(form->Ctl(L"ButtonEnable"), BM_CLICK, 0, 0);
+    dialogs.AnswerText(L"g:\\");
+    SendMessageW(form->Ctl(L"ButtonDisable"), BM_CLICK, 0, 0);
+    EXPECT_EQ(restore.calls, (Lines{L"Enable g:\\", L"Disable g:\\"}));
+    EXPECT_EQ(Boxes(), (Lines{L"System Restore: System restore enabled.", L"System Restore: System restore disabled."}));
+    EXPECT_FALSE(Closed());
+    DestroyWindow(form->hwnd());
+  }
 }
 
 TEST_F(Tessel, ClearOnOldWindowsReportsAFailedEnable) {
   restore.enableResult = 3;
-  restore.disableResult = 9;  // the disable result is not shown in this mode
-  Start({L"clear"}, 5);
-  EXPECT_EQ(Boxes(), Lines{L"System Restore: Enabling system restore failed!"});
+  dialogs.AnswerBox(IDYES);
+  Start({L"clear", L"d:\\"}, 5);
+  EXPECT_EQ(Boxes().back(), L"System Restore: Enabling system restore failed!");
+  EXPECT_EQ(dialogs.Last().flags, kBox | mb::kIconError);
+  EXPECT_TRUE(Closed());
+}
+
+// A disable that fails in the clear sequence is reported as the failure it
+// is, and nothing is turned on again.
+TEST_F(Tessel, ClearOnOldWindowsReportsAFailedDisableAndStops) {
+  restore.disableResult = 9;
+  dialogs.AnswerBox(IDYES);
+  Start({L"clear", L"d:\\"}, 5);
+  EXPECT_EQ(restore.calls, (Lines{L"List", L"Disable d:\\"}));
+  EXPECT_EQ(Boxes().back(), L"System Restore: Disabling system restore failed!");
   EXPECT_EQ(dialogs.Last().flags, kBox | mb::kIconError);
   EXPECT_TRUE(Closed());
 }
@@ -379,6 +532,55 @@ TEST(TesselStart, MissingRestoreInterfaceWarnsAndNothingIsReturned) {
   ASSERT_TRUE(client) << "Wine has SRCLIENT.DLL";
   EXPECT_TRUE(client->setRestorePoint && client->removeRestorePoint);
   EXPECT_TRUE(dialogs.calls.empty());
+}
+
+// The real adapter on what Wine offers: a SystemRestore class whose methods
+// cannot be called (no in-parameters, no ReturnValue). Each failure is the
+// error box with the step and the code; nothing is created or turned off,
+// and Tessel says no success.
+TEST_F(Tessel, RealAdapterFailuresAreShownAndChangeNothing) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  {
+    ScriptedDialogs loading;
+    auto client = LoadRestoreClient(loading);
+    ASSERT_TRUE(client);
+    Win32RestorePort real(std::move(*client));
+    port = &real;
+    auto sequences = [&] {
+      std::vector<std::uint32_t> numbers;
+      for (const RestorePointInfo& point : real.ListRestorePoints()) numbers.push_back(point.sequence);
+      return numbers;
+    };
+    const std::vector<std::uint32_t> before = sequences();
+
+    dialogs.AnswerText(L"Corvel test point");
+    Start({L"new"});
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.Last().caption, Dialogs::ApplicationTitle());
+    EXPECT_EQ(dialogs.Last().flags, mb::kIconError | mb::kOk);
+    EXPECT_TRUE(dialogs.Last().text.starts_with(L"WMI SystemRestore: CreateRestorePoint 0x8004")) << Narrow(dialogs.Last().text);
+    EXPECT_FALSE(IsWindowVisible(message.hwnd()));
+    EXPECT_FALSE(Closed()) << "the window stays for another try";
+    EXPECT_EQ(sequences(), before) << "nothing was created";
+
+    dialogs.calls.clear();
+    dialogs.AnswerText(L"d:\\");
+    SendMessageW(form->Ctl(L"ButtonDisable"), BM_CLICK, 0, 0);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Boxes()[0].starts_with(Dialogs::ApplicationTitle() + std::wstring(L": WMI SystemRestore: Disable ")))
+        << Narrow(Boxes()[0]);
+    EXPECT_EQ(dialogs.Last().flags, mb::kIconError | mb::kOk);
+    DestroyWindow(form->hwnd());
+
+    // Wine lists one restore point: the most recent one stays, nothing to ask.
+    dialogs.calls.clear();
+    Start({L"clear"});
+    EXPECT_EQ(Boxes(), Lines{L"System Restore: There is no restore point to remove: the most recent one is always kept."});
+    EXPECT_EQ(sequences(), before);
+    EXPECT_TRUE(Closed());
+    port = &restore;
+  }
+  CoUninitialize();
 }
 
 // ---- the real Tessel.exe ----

@@ -38,9 +38,16 @@ class ScriptedPlatform : public CleanerPlatform {
   void ClearInternetCache() override { Step(L"cache"); }
   void ClearUrlHistory() override { Step(L"history"); }
   void EmptyRecycleBin() override { Step(L"empty"); }
+  bool RemoveAtRestart(const std::wstring& path) override {
+    atRestart.push_back(path);
+    return restartRequest ? restartRequest(path) : true;
+  }
   RecycleBinInfo bin;
   std::vector<std::wstring> steps;
-  std::function<void(const std::wstring& step)> during;  // runs inside each step
+  // Runs inside each step (on the step's own thread, as the window runs them).
+  std::function<void(const std::wstring& step)> during;
+  std::vector<std::wstring> atRestart;  // the delete-at-restart requests
+  std::function<bool(const std::wstring& path)> restartRequest;  // none: each is made
 
  private:
   void Step(const wchar_t* step) {
@@ -49,17 +56,28 @@ class ScriptedPlatform : public CleanerPlatform {
   }
 };
 
+// The real file system, with a look at every listing (on the pass's thread).
+class WatchedFileSystem : public Win32FileSystem {
+ public:
+  Listing List(const std::wstring& tree, const std::wstring& folder, std::vector<FileEntry>& entries) override {
+    if (listing) listing(folder);
+    return Win32FileSystem::List(tree, folder, entries);
+  }
+  std::function<void(const std::wstring& folder)> listing;
+};
+
 // Built-in rules, list file, version, free space, processes and time as the
 // test sets them; the waits pass at once, turning the clock.
 class ScriptedCleanerSystem : public CleanerSystem {
  public:
-  std::vector<std::wstring> BuiltInRules(bool updateBackups, bool prefetch) override {
+  BuiltInTargets BuiltInRules(bool updateBackups, bool prefetch) override {
     switches.push_back({updateBackups, prefetch});
-    return builtIns;
+    if (realBuiltIns) return CleanerSystem::BuiltInRules(updateBackups, prefetch);
+    return {builtIns, removeAtRestart};
   }
   std::wstring ListFile() override { return listFile; }
   WindowsVersion Version() override { return version; }
-  std::optional<std::uint64_t> FreeBytesOfCurrentDrive() override {
+  std::optional<std::uint64_t> FreeBytesOfSystemDrive() override {
     if (freeBytes.empty()) return 0;
     const std::optional<std::uint64_t> free = freeBytes.front();
     if (freeBytes.size() > 1) freeBytes.pop_front();
@@ -78,6 +96,8 @@ class ScriptedCleanerSystem : public CleanerSystem {
   void ClearClipboard(HWND) override { ++clipboardClears; }
 
   std::vector<std::wstring> builtIns;
+  std::vector<std::wstring> removeAtRestart;
+  bool realBuiltIns = false;  // this system's own targets, built as a pass builds them
   std::wstring listFile;
   WindowsVersion version{10, 0, 19045, true};
   std::deque<std::optional<std::uint64_t>> freeBytes;  // nothing: the reading fails
@@ -106,7 +126,7 @@ struct CleanerRig {
   ShellOps ops{shell, dialogs, messages, 10};
   RecordingHelp help;
   Latin1CodePage codePage;
-  Win32FileSystem files;
+  WatchedFileSystem files;
   ScriptedPlatform platform;
   ScriptedCleanerSystem system;
   ScriptedPrivileges privileges;
