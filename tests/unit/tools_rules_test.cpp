@@ -17,14 +17,25 @@ TEST(ProcessRules, SuspectNamesAreCaseSensitiveAndAllListed) {
   EXPECT_EQ(SuspectText({L"a.exe"}), L"");
 }
 
-TEST(ProcessRules, FindByNameSkipsTheFirstEntryAndTakesTheLastMatch) {
-  const std::vector<ProcessEntry> snapshot = {{L"[System Process]", 0}, {L"note.exe", 4}, {L"notepad.exe", 8},
-                                              {L"Notepad.exe", 12}, {L"notepad.exe", 16}};
-  EXPECT_EQ(FindProcessIdByName(L"notepad.exe", snapshot), 16);
-  EXPECT_EQ(FindProcessIdByName(L"note", snapshot), 16);  // a substring test
-  EXPECT_EQ(FindProcessIdByName(L"Notepad", snapshot), 12);
-  EXPECT_EQ(FindProcessIdByName(L"System", snapshot), -1) << "the first entry is never tested";
-  EXPECT_EQ(FindProcessIdByName(L"x", {}), -1);
+// A listed line stands for one process: the same id under another name, or
+// a later process that was given the same id, is not it.
+TEST(ProcessRules, StillRunningMeansSameIdNameAndCreationTime) {
+  const std::vector<ProcessEntry> now = {{L"[System Process]", 0}, {L"probe.exe", 8, 500}, {L"xprobe.exe", 12, 600},
+                                         {L"tool.exe", 16, 0}};
+  struct Case { ProcessEntry listed; bool running; };
+  const Case cases[] = {
+      {{L"probe.exe", 8, 500}, true},
+      {{L"PROBE.EXE", 8, 500}, true},    // letter case aside
+      {{L"probe.exe", 8, 0}, true},      // no creation time listed: the name decides
+      {{L"tool.exe", 16, 700}, true},    // none known now
+      {{L"probe.exe", 8, 499}, false},   // the id serves a later process
+      {{L"probe.exe", 12, 600}, false},  // a whole name, not a part
+      {{L"xprobe.exe", 8, 500}, false},
+      {{L"probe.exe", 20, 500}, false},  // ended
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsStillRunning(c.listed, now), c.running) << Narrow(c.listed.exeFile) << " " << c.listed.id;
+  EXPECT_FALSE(IsStillRunning({L"probe.exe", 8, 500}, {}));
 }
 
 TEST(ProcessRules, DevicePathsByPlainPrefix) {
