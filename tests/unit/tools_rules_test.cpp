@@ -130,10 +130,45 @@ TEST(AutostartRules, DetailLinesAndTexts) {
   EXPECT_EQ(CommonFolderDetailLines(L"C:\\S\\a"), (std::vector<std::wstring>{L" ", L"Autostart folder:", L"C:\\S\\a"}));
   EXPECT_EQ(UserFolderDetailLines(L"C:\\U", L"b"),
             (std::vector<std::wstring>{L" ", L"Autostart folder:", L"C:\\U", L"Command: b"}));
-  EXPECT_EQ(RemoveQuestion(L"x", Language::kEnglish), L"Remove x?");
-  EXPECT_EQ(RemoveQuestion(L"x", Language::kGerman), L"x entfernen?");
+  EXPECT_EQ(RemoveQuestion(L"x", L"HKEY_CURRENT_USER\\R", Language::kEnglish), L"Remove x from HKEY_CURRENT_USER\\R?");
+  EXPECT_EQ(RemoveQuestion(L"x", L"HKEY_CURRENT_USER\\R", Language::kGerman), L"x aus HKEY_CURRENT_USER\\R entfernen?");
   EXPECT_EQ(RemovedText(L"x", 2), L"x removed.");
   EXPECT_EQ(RemovedText(L"x", 0), L"x entfernt.");
+}
+
+// Each source names itself: its root and key (the 32-bit view's as the
+// registry shows it), or the file by its real name.
+TEST(AutostartRules, SourcesNameTheirKeyOrFile) {
+  const std::vector<AutostartSource> runs = RunKeySources();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(SourceText(runs[0]), L"HKEY_LOCAL_MACHINE\\" + std::wstring(kRunKey));
+  EXPECT_EQ(ShownKeyPath(runs[1]), kRunKey32);
+  EXPECT_EQ(SourceText(runs[1]), L"HKEY_LOCAL_MACHINE\\" + std::wstring(kRunKey32));
+  EXPECT_EQ(SourceText(runs[2]), L"HKEY_CURRENT_USER\\" + std::wstring(kRunKey));
+  EXPECT_TRUE(InRegistry(runs[2].place));
+  const AutostartSource file{AutostartPlace::UserStartupFolder, L"C:\\Start", RegistryView::Native, L"prog.exe"};
+  EXPECT_FALSE(InRegistry(file.place));
+  EXPECT_EQ(SourceText(file), L"C:\\Start\\prog.exe");
+  EXPECT_EQ(RootName(file.place), L"");
+}
+
+// A Run value's program is quoted (else "C:\Program Files\x.exe" starts
+// "C:\Program.exe"); parameters follow after one blank, and without them
+// nothing follows.
+TEST(AutostartRules, RunCommandsQuoteTheProgram) {
+  struct Case { const wchar_t* typed; const wchar_t* command; };
+  const wchar_t* program = L"C:\\Program Files\\Probe Tool\\probe.exe";
+  const Case cases[] = {
+      {L"probe.exe", L"\"C:\\Program Files\\Probe Tool\\probe.exe\""},
+      {L"probe.exe /min", L"\"C:\\Program Files\\Probe Tool\\probe.exe\" /min"},
+      {L"PROBE.EXE  /min -x  ", L"\"C:\\Program Files\\Probe Tool\\probe.exe\" /min -x"},
+      {L"probe.exe ", L"\"C:\\Program Files\\Probe Tool\\probe.exe\""},
+      {L"/min", L"\"C:\\Program Files\\Probe Tool\\probe.exe\" /min"},  // the name typed over
+      {L"", L"\"C:\\Program Files\\Probe Tool\\probe.exe\""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RunCommand(program, TypedParameters(L"probe.exe", c.typed)), c.command) << Narrow(c.typed);
+  EXPECT_EQ(CommandToExePath(RunCommand(program, L"/min")), L"c:\\program files\\probe tool\\probe.exe");
 }
 
 }  // namespace
