@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -281,6 +282,79 @@ TEST_F(ProcessPageTest, SearchOpensTheChosenSiteWithTheNameEncoded) {
   Click(L"BitBtn41");
   ASSERT_EQ(shell.calls.size(), 2u);
   EXPECT_EQ(shell.calls[1].file, L"http://www.google.de/search?q=a%20b%26c.exe");
+  Close();
+}
+
+// What a window shows, read back from it: 0x00RRGGBB, rows top-down.
+struct Shown {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF; }
+};
+
+Shown ReadBack(HWND window) {
+  RECT r;
+  GetClientRect(window, &r);
+  Shown shown{r.right, r.bottom, {}};
+  HDC dc = GetDC(window);
+  HDC memory = CreateCompatibleDC(dc);
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), shown.width, -shown.height, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ before = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, shown.width, shown.height, dc, 0, 0, SRCCOPY);
+  GdiFlush();
+  const auto* p = static_cast<const std::uint32_t*>(bits);
+  shown.pixels.assign(p, p + static_cast<std::size_t>(shown.width) * shown.height);
+  SelectObject(memory, before);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(window, dc);
+  return shown;
+}
+
+RECT RectIn(HWND control, HWND parent) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Coming from the Misc page, whose Quit button lies where the search-site
+// panels are: each panel shows its page's background, not what was there.
+TEST_F(ProcessPageTest, TheSearchSitePanelsArePaintedWhole) {
+  struct Panel { int page; const wchar_t* panel; const wchar_t* radios[2]; };
+  const Panel panels[] = {{TFormSysInfo::kProcess, L"JvPanel1", {L"RadioButton1", L"RadioButton2"}},
+                          {TFormSysInfo::kAutostart, L"JvPanel2", {L"RadioButton3", L"RadioButton4"}}};
+  Start();
+  for (const Panel& p : panels) {
+    SelectPage(TFormSysInfo::kMisc);
+    UpdateWindow(main->hwnd());
+    SelectPage(p.page);
+    UpdateWindow(main->hwnd());
+    app::ProcessMessages();
+    HWND panel = main->Ctl(p.panel);
+    HWND page = GetParent(panel);
+    const Shown shown = ReadBack(page);
+    const RECT box = RectIn(panel, page);
+    const RECT radios[] = {RectIn(main->Ctl(p.radios[0]), page), RectIn(main->Ctl(p.radios[1]), page)};
+    int wrong = 0;
+    // Inside the frame; the gradient changes by rows only, so the page left
+    // of the panel tells each row's colour.
+    for (int y = box.top + 10; y < box.bottom - 3; ++y) {
+      const std::uint32_t background = shown.At(box.left - 4, y);
+      for (int x = box.left + 3; x < box.right - 3; ++x) {
+        bool onRadio = false;
+        for (const RECT& r : radios) onRadio = onRadio || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+        if (!onRadio && shown.At(x, y) != background) ++wrong;
+      }
+      // The radio buttons' own background, right of their captions.
+      for (const RECT& r : radios)
+        if (y >= r.top && y < r.bottom && shown.At(r.right - 2, y) != background) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << Narrow(p.panel) << ": pixels that are not the page's background";
+  }
   Close();
 }
 
