@@ -211,9 +211,10 @@ void AutostartPage::RemoveStartupFile(const AutostartEntry& entry) {
   const std::wstring path = JoinPath(entry.source.where, entry.source.name);
   const RemovalResult removal = DeleteFileAsked(dialogs(), language_, L"Autostart", path);
   if (removal.how == Removal::Kept) return;
-  if (removal.how == Removal::Failed)
-    dialogs().MessageDlg(messages_[Msg::DeleteFileFailed] + path + (removal.error.empty() ? L"" : L"\r\n" + removal.error),
-                         DlgType::Warning, kBtnOk);
+  if (removal.how == Removal::Failed) {
+    const std::wstring reason = removal.error.empty() ? L"" : L"\r\n" + removal.error;
+    dialogs().MessageDlg(messages_[Msg::DeleteFileFailed] + path + reason, DlgType::Warning, kBtnOk);
+  }
   FillAutostartList();
 }
 

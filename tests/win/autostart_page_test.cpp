@@ -71,8 +71,10 @@ class HiddenExtensions {
     RegSetValueExW(key_, L"HideFileExt", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&hide), sizeof hide);
   }
   ~HiddenExtensions() {
-    if (had_) RegSetValueExW(key_, L"HideFileExt", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&before_), sizeof before_);
-    else RegDeleteValueW(key_, L"HideFileExt");
+    if (had_)
+      RegSetValueExW(key_, L"HideFileExt", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&before_), sizeof before_);
+    else
+      RegDeleteValueW(key_, L"HideFileExt");
     RegCloseKey(key_);
   }
 
