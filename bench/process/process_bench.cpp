@@ -33,9 +33,9 @@ double Median(std::vector<double> v) {
 }
 
 // The filter as designed: a fresh snapshot for every entry.
-std::vector<std::wstring> FilterOneSnapshotPerEntry(const std::vector<std::wstring>& entries) {
-  std::vector<std::wstring> kept;
-  for (const std::wstring& entry : entries) {
+std::vector<ProcessEntry> FilterOneSnapshotPerEntry(const std::vector<ProcessEntry>& entries) {
+  std::vector<ProcessEntry> kept;
+  for (const ProcessEntry& entry : entries) {
     std::vector<ProcessEntry> snapshot;
     try {
       snapshot = TakeProcessSnapshot();
@@ -54,8 +54,8 @@ int wmain(int argc, wchar_t** argv) {
     if (std::wcscmp(argv[i], L"--runs") == 0) runs = std::max(1, _wtoi(argv[i + 1]));
     if (std::wcscmp(argv[i], L"--helpers") == 0) helpers = std::max(0, _wtoi(argv[i + 1]));
   }
-  // The page lists names, not processes: a waiting helper under a name of its
-  // own (no "keylog" in it, so no warning would be shown).
+  // A waiting helper under a name of its own (no "keylog" in it, so no
+  // warning would be shown).
   const std::wstring helper = ProgramFolder() + L"process_bench_helper.exe";
   if (!CopyFileW((ProgramFolder() + L"keylog_helper.exe").c_str(), helper.c_str(), FALSE)) {
     std::wprintf(L"process: keylog_helper.exe is missing (build the windows preset)\n");
@@ -76,23 +76,25 @@ int wmain(int argc, wchar_t** argv) {
   bool same = true;
   for (int r = 0; r < runs; ++r) {
     double start = NowMs();
-    std::vector<std::wstring> names;
-    for (const ProcessEntry& e : TakeProcessSnapshot()) names.push_back(e.exeFile);
+    const std::vector<ProcessEntry> listedNow = TakeProcessSnapshot();
     fill.push_back(NowMs() - start);
-    listed = names.size();
+    listed = listedNow.size();
 
     long before = ProcessSnapshotsTaken();
     start = NowMs();
-    const std::vector<std::wstring> a = NonSystemProcesses(names);
+    const std::vector<ProcessEntry> a = NonSystemProcesses(listedNow);
     onePerPass.push_back(NowMs() - start);
     snapshotsPass = ProcessSnapshotsTaken() - before;
 
     before = ProcessSnapshotsTaken();
     start = NowMs();
-    const std::vector<std::wstring> b = FilterOneSnapshotPerEntry(names);
+    const std::vector<ProcessEntry> b = FilterOneSnapshotPerEntry(listedNow);
     onePerEntry.push_back(NowMs() - start);
     snapshotsEntry = ProcessSnapshotsTaken() - before;
-    same = same && a == b;
+    same = same && a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const ProcessEntry& x, const ProcessEntry& y) {
+             return x.id == y.id && x.exeFile == y.exeFile;
+           });
   }
   for (UniqueHandle& h : started) TerminateProcess(h.Get(), 0);
   for (UniqueHandle& h : started) WaitForSingleObject(h.Get(), 5000);

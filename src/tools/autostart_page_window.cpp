@@ -2,10 +2,11 @@
 
 #include <shlobj.h>
 
-#include <algorithm>
+#include <utility>
 
 #include "base/errors.h"
 #include "base/path.h"
+#include "base/safe_hands.h"
 #include "base/text.h"
 #include "tools/autostart.h"
 #include "tools/autostart_win.h"
@@ -14,6 +15,7 @@
 #include "tools/processes.h"
 #include "win/control_wrappers.h"
 #include "win/folders.h"
+#include "win/recycle_bin.h"
 #include "win/system_message.h"
 
 namespace corvel {
@@ -38,10 +40,6 @@ Error ValueRefused(const std::wstring& name, LSTATUS status) {
   return Error(L"Registry: \"" + name + L"\": " + SystemMessage(static_cast<DWORD>(status)));
 }
 
-bool Has(const std::vector<std::wstring>& names, const std::wstring& name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 }  // namespace
 
 std::span<const ControlSpec> AutostartPage::Layout() const { return kAutostartPage; }
@@ -61,68 +59,67 @@ void AutostartPage::FillAutostartList() {
   SetText(Ctl(L"MemoAS"), L"");
   ListBox list(Ctl(L"ListBoxAutoS"));
   list.Clear();
-  fileList1_ = StartupFolderNames(CommonStartup());
-  fileListStart_ = StartupFolderNames(UserStartup());
-  // The machine's values first (its own view, then the one of 32-bit
-  // programs), then the user's. Read access is enough to list them.
-  for (const RunKey* run : {&kMachineRun, &kMachineRun32, &kUserRun}) {
-    const auto key = OpenRunKey(*run, RunAccess::Read);
+  entries_.clear();
+  // Read access is enough to list a key.
+  for (const AutostartSource& run : RunKeySources()) {
+    const auto key = OpenSourceKey(run, KeyAccess::Read);
     if (!key) continue;  // a key that cannot be opened adds nothing, silently
     try {
-      for (const std::wstring& name : key->ValueNames()) list.Add(name);
+      for (const std::wstring& name : key->ValueNames()) {
+        AutostartSource value = run;
+        value.name = name;
+        entries_.push_back({name, value});
+      }
     } catch (const Error&) {
       dialogs().ShowMessageBox(messages_[Msg::AccessDeniedAdmin], L"Registry", mb::kIconWarning | mb::kOk);
     }
   }
-  for (const std::wstring& name : fileList1_) list.Add(name);
-  for (const std::wstring& name : fileListStart_) list.Add(name);
+  for (const auto& [place, folder] : {std::pair{AutostartPlace::CommonStartupFolder, CommonStartup()},
+                                      std::pair{AutostartPlace::UserStartupFolder, UserStartup()}})
+    for (AutostartEntry& entry : StartupFolderEntries(place, folder)) entries_.push_back(std::move(entry));
+  for (const AutostartEntry& entry : entries_) list.Add(entry.shown);
 }
 
 void AutostartPage::ListBoxAutoSClick() {
-  ListBox list(Ctl(L"ListBoxAutoS"));
-  const int selected = list.Selected();
-  if (selected < 0) return;
-  const std::wstring name = list.Item(selected);
-  if (Trim(name).empty()) return;
-  ShowAutostartDetails(name);
+  const int selected = ListBox(Ctl(L"ListBoxAutoS")).Selected();
+  if (selected < 0 || selected >= static_cast<int>(entries_.size())) return;
+  if (Trim(entries_[selected].shown).empty()) return;
+  ShowAutostartDetails(entries_[selected]);
 }
 
-void AutostartPage::ShowAutostartDetails(const std::wstring& name) {
-  HWND memo = Ctl(L"MemoAS");
-  SetText(memo, L"");
+void AutostartPage::ShowAutostartDetails(const AutostartEntry& entry) {
+  const AutostartSource& source = entry.source;
   std::vector<std::wstring> lines;
-  auto show = [&] { SetText(memo, JoinLinesCrLf(lines)); };
   auto append = [&](const std::vector<std::wstring>& more) { lines.insert(lines.end(), more.begin(), more.end()); };
-  if (Has(fileList1_, name)) {
-    const std::wstring path = JoinPath(CommonStartup(), name);
-    append(VersionDetailLines(path));  // nothing for a shortcut, whose name lacks ".lnk"
-    append(CommonFolderDetailLines(path));
-    return show();
-  }
-  if (Has(fileListStart_, name)) {
-    append(UserFolderDetailLines(UserStartup(), name));
-    return show();
-  }
-  for (const RunKey* run : {&kUserRun, &kMachineRun, &kMachineRun32}) {
-    const auto key = OpenRunKey(*run, RunAccess::Read);
-    if (!key) {
-      if (run == &kMachineRun32) break;  // a system without that view has nothing more to tell
-      dialogs().ShowMessageBox(L"Key not found", kMainBoxCaption, mb::kOk);
-      return;
+  switch (source.place) {
+    case AutostartPlace::CommonStartupFolder: {
+      const std::wstring path = JoinPath(source.where, source.name);
+      append(VersionDetailLines(path));  // nothing for a shortcut
+      append(CommonFolderDetailLines(path));
+      break;
     }
-    if (key->ValueType(name.c_str()) != static_cast<DWORD>(REG_SZ)) continue;
-    const std::wstring command = key->Text(name.c_str());
-    append(VersionDetailLines(CommandToExePath(command)));
-    append(RegistryDetailLines(run->rootName, run->shownPath, command));
-    return show();
+    case AutostartPlace::UserStartupFolder: append(UserFolderDetailLines(source.where, source.name)); break;
+    case AutostartPlace::MachineKey:
+    case AutostartPlace::UserKey: {
+      // A key or value gone since the list was filled has nothing to tell.
+      const auto key = OpenSourceKey(source, KeyAccess::Read);
+      const auto type = key ? key->ValueType(source.name.c_str()) : std::nullopt;
+      if (type != static_cast<DWORD>(REG_SZ) && type != static_cast<DWORD>(REG_EXPAND_SZ)) {
+        lines.push_back(L"No registry info available");
+        break;
+      }
+      const std::wstring command = key->Text(source.name.c_str());  // as stored
+      append(VersionDetailLines(CommandToExePath(*type == REG_EXPAND_SZ ? ExpandedText(command) : command)));
+      append(RegistryDetailLines(RootName(source.place), ShownKeyPath(source), command));
+      break;
+    }
   }
-  lines.push_back(L"No registry info available");
-  show();
+  SetText(Ctl(L"MemoAS"), JoinLinesCrLf(lines));
 }
 
 bool AutostartPage::AutostartValueExists(const std::wstring& name) const {
-  for (const RunKey* run : {&kMachineRun, &kMachineRun32, &kUserRun})
-    if (const auto key = OpenRunKey(*run, RunAccess::Read); key && key->ValueType(name.c_str())) return true;
+  for (const AutostartSource& run : RunKeySources())
+    if (const auto key = OpenSourceKey(run, KeyAccess::Read); key && key->ValueType(name.c_str())) return true;
   return false;
 }
 
@@ -133,94 +130,92 @@ void AutostartPage::BitBtnAddClick() {
   std::wstring typed = name;
   // A cancelled box keeps the preset: the program itself, no parameters.
   if (!dialogs().InputQuery(messages_[Msg::ParameterCaption], messages_[Msg::EnterStartParameter], typed)) typed = name;
-  const std::wstring command = FolderPart(file) + typed;
   if (AutostartValueExists(name)) {
     dialogs().ShowMessageBox(messages_[Msg::EntryExists], L"Autorun", mb::kIconError | mb::kOk);
     return;
   }
-  AddAutostartEntry(name, command);
+  AddAutostartEntry(name, FolderPart(file) + name, TypedParameters(name, typed));
   FillAutostartList();
 }
 
-void AutostartPage::AddAutostartEntry(const std::wstring& name, const std::wstring& command) {
+void AutostartPage::AddAutostartEntry(const std::wstring& name, const std::wstring& program,
+                                      const std::wstring& parameters) {
   if (!checkUser_) return;
   const auto target = checkUser_->Choose();
   if (!target) return;
   switch (*target) {
     case AutostartTarget::MachineRun:
     case AutostartTarget::UserRun: {
-      const RunKey& run = *target == AutostartTarget::MachineRun ? kMachineRun : kUserRun;
+      const AutostartSource run{*target == AutostartTarget::MachineRun ? AutostartPlace::MachineKey
+                                                                        : AutostartPlace::UserKey,
+                                kRunKey, RegistryView::Native, name};
       LSTATUS status = ERROR_SUCCESS;
-      const auto key = OpenRunKey(run, RunAccess::Add, &status);
-      if (key) status = key->SetText(name.c_str(), command);
+      const auto key = OpenSourceKey(run, KeyAccess::Add, &status);
+      if (key) status = key->SetText(name.c_str(), RunCommand(program, parameters));
       // Refused (the machine's key without administrator rights): say which
       // value could not be written and change nothing else.
       if (status != ERROR_SUCCESS) throw ValueRefused(name, status);
       return;
     }
     case AutostartTarget::CommonFolder:
-    case AutostartTarget::UserFolder: {
-      const std::wstring folder = *target == AutostartTarget::CommonFolder ? CommonStartup() : UserStartup();
-      if (!folder.empty() && CopyFileW(command.c_str(), JoinPath(folder, name).c_str(), FALSE))
-        dialogs().ShowMessageBox(messages_[Msg::AutostartAdded], kMainBoxCaption, mb::kIconInformation | mb::kOk);
-      else
-        dialogs().ShowMessageBox(messages_[Msg::AutostartCopyFailed], kMainBoxCaption, mb::kIconError | mb::kOk);
+    case AutostartTarget::UserFolder:
+      CopyToStartupFolder(*target == AutostartTarget::CommonFolder ? CommonStartup() : UserStartup(), name, program,
+                          parameters);
+      return;
+  }
+}
+
+void AutostartPage::CopyToStartupFolder(const std::wstring& folder, const std::wstring& name,
+                                        const std::wstring& program, const std::wstring& parameters) {
+  // A copied file cannot keep parameters: as a command that names no file,
+  // they make the copy fail.
+  if (!folder.empty() && parameters.empty()) {
+    if (CopyFileW(program.c_str(), JoinPath(folder, name).c_str(), TRUE)) {
+      dialogs().ShowMessageBox(messages_[Msg::AutostartAdded], kMainBoxCaption, mb::kIconInformation | mb::kOk);
+      return;
+    }
+    // Never over a file of the user's that has that name.
+    if (const DWORD error = GetLastError(); error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+      dialogs().ShowMessageBox(messages_[Msg::EntryExists], L"Autorun", mb::kIconError | mb::kOk);
       return;
     }
   }
+  dialogs().ShowMessageBox(messages_[Msg::AutostartCopyFailed], kMainBoxCaption, mb::kIconError | mb::kOk);
 }
 
 void AutostartPage::BitBtn39Click() {
-  ListBox list(Ctl(L"ListBoxAutoS"));
-  const int selected = list.Selected();
-  if (selected < 0) return;
-  const std::wstring name = list.Item(selected);
-  if (dialogs().ShowMessageBox(RemoveQuestion(name, language_), L"Autostart", mb::kIconQuestion | mb::kYesNo) !=
-      mb::kIdYes)
-    return;
-  const bool removedValue = RemoveAutostartEntry(name);
+  const int selected = ListBox(Ctl(L"ListBoxAutoS")).Selected();
+  if (selected < 0 || selected >= static_cast<int>(entries_.size())) return;
+  const AutostartEntry entry = entries_[selected];
+  if (InRegistry(entry.source.place)) RemoveRunValue(entry);
+  else RemoveStartupFile(entry);
+}
+
+void AutostartPage::RemoveRunValue(const AutostartEntry& entry) {
+  const AutostartSource& source = entry.source;
+  if (!AskBeforeActing(dialogs(), L"Autostart", RemoveQuestion(entry.shown, SourceText(source), language_))) return;
+  LSTATUS status = ERROR_SUCCESS;
+  const auto key = OpenSourceKey(source, KeyAccess::Remove, &status);
+  if (key) status = key->DeleteValue(source.name.c_str());
+  // A key or value gone meanwhile is not there to remove; anything else is
+  // a refusal, named.
+  const bool gone = status == ERROR_FILE_NOT_FOUND;
+  if (status != ERROR_SUCCESS && !gone) throw ValueRefused(source.name, status);
+  if (gone) dialogs().ShowMessageBox(entry.shown + L" not found!", L"Registry", mb::kIconWarning | mb::kOk);
   FillAutostartList();
-  if (removedValue)
-    dialogs().ShowMessageBox(RemovedText(name, language_), L"Registry", mb::kIconInformation | mb::kOk);
+  if (!gone) dialogs().ShowMessageBox(RemovedText(entry.shown, language_), L"Registry", mb::kIconInformation | mb::kOk);
 }
 
-bool AutostartPage::DeleteStartupFile(const std::wstring& folder, const std::wstring& name) {
-  std::wstring path = JoinPath(folder, name + L".lnk");
-  if (DeleteFileW(path.c_str())) return true;
-  path = JoinPath(folder, name);
-  if (DeleteFileW(path.c_str())) return true;
-  dialogs().MessageDlg(messages_[Msg::DeleteFileFailed] + path, DlgType::Warning, kBtnOk);
-  return false;
-}
-
-bool AutostartPage::RemoveAutostartEntry(const std::wstring& name) {
-  if (Has(fileList1_, name)) {
-    DeleteStartupFile(CommonStartup(), name);
-    return false;
+void AutostartPage::RemoveStartupFile(const AutostartEntry& entry) {
+  // The question names the file and says whether it goes to the Recycle Bin.
+  const std::wstring path = JoinPath(entry.source.where, entry.source.name);
+  const RemovalResult removal = DeleteFileAsked(dialogs(), language_, L"Autostart", path);
+  if (removal.how == Removal::Kept) return;
+  if (removal.how == Removal::Failed) {
+    const std::wstring reason = removal.error.empty() ? L"" : L"\r\n" + removal.error;
+    dialogs().MessageDlg(messages_[Msg::DeleteFileFailed] + path + reason, DlgType::Warning, kBtnOk);
   }
-  if (Has(fileListStart_, name)) {
-    DeleteStartupFile(UserStartup(), name);
-    return false;
-  }
-  // The user's value first, then the machine's, then the 32-bit view's. A
-  // key is opened for writing only where it holds the value, so a refused
-  // write names the value instead of passing for a missing key.
-  for (const RunKey* run : {&kUserRun, &kMachineRun, &kMachineRun32}) {
-    const auto key = OpenRunKey(*run, RunAccess::Read);
-    if (!key) {
-      if (run == &kMachineRun32) break;
-      dialogs().ShowMessageBox(L"Key not found", L"Registry", mb::kIconWarning | mb::kOk);
-      return false;
-    }
-    if (!key->ValueType(name.c_str())) continue;
-    LSTATUS status = ERROR_SUCCESS;
-    const auto writable = OpenRunKey(*run, RunAccess::Remove, &status);
-    if (writable) status = writable->DeleteValue(name.c_str());
-    if (status != ERROR_SUCCESS) throw ValueRefused(name, status);
-    return true;
-  }
-  dialogs().ShowMessageBox(name + L" not found!", L"Registry", mb::kIconWarning | mb::kOk);
-  return false;
+  FillAutostartList();
 }
 
 void AutostartPage::BitBtn40Click() {

@@ -1,11 +1,13 @@
 // The Autostart page: what Windows starts at logon from the Run keys and the
-// two startup folders; details, adding, removing and a web search.
+// two startup folders; details, adding, removing and a web search. Each line
+// keeps its source, and details and removal act on that source alone.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "base/messages.h"
 #include "base/shell.h"
+#include "tools/autostart.h"
 #include "win/tab_page.h"
 
 namespace corvel {
@@ -29,10 +31,12 @@ class AutostartPage : public TabPage {
   bool AutostartValueExists(const std::wstring& name) const;
 
  private:
-  void ShowAutostartDetails(const std::wstring& name);
-  void AddAutostartEntry(const std::wstring& name, const std::wstring& command);
-  bool RemoveAutostartEntry(const std::wstring& name);  // true when a registry value was deleted
-  bool DeleteStartupFile(const std::wstring& folder, const std::wstring& name);
+  void ShowAutostartDetails(const AutostartEntry& entry);
+  void AddAutostartEntry(const std::wstring& name, const std::wstring& program, const std::wstring& parameters);
+  void CopyToStartupFolder(const std::wstring& folder, const std::wstring& name, const std::wstring& program,
+                           const std::wstring& parameters);
+  void RemoveRunValue(const AutostartEntry& entry);
+  void RemoveStartupFile(const AutostartEntry& entry);
   std::wstring CommonStartup() const;
   std::wstring UserStartup() const;
 
@@ -40,8 +44,7 @@ class AutostartPage : public TabPage {
   ShellOps& ops_;
   const Language& language_;  // the main window's, read when a message is shown
   TFormCheckUser* checkUser_ = nullptr;
-  // The display names of the two startup folders (the design's hidden file lists).
-  std::vector<std::wstring> fileList1_, fileListStart_;
+  std::vector<AutostartEntry> entries_;  // the lines of ListBoxAutoS, in order
 };
 
 }  // namespace corvel

@@ -1,19 +1,21 @@
 #include "tools/process_page_window.h"
 
-#include "base/errors.h"
-#include "base/path.h"
+#include "base/safe_hands.h"
 #include "base/text.h"
 #include "tools/processes.h"
 #include "tools/processes_win.h"
 #include "win/control_wrappers.h"
 #include "win/cursor.h"
-#include "win/folders.h"
+#include "win/system_message.h"
 
 namespace corvel {
 
 namespace {
 
 constexpr DWORD kKillWaitMs = 1000;
+// The details name the process a line stands for: two lines of one program
+// differ only here.
+constexpr Bilingual kProcessIdLabel{L"Prozess-ID: ", L"Process ID: "};
 
 const ControlSpec kProcessPage[] = {
     {Kind::Caption, L"Label67", L"Processes", {16, 12, 220, 14}, kBold},
@@ -53,34 +55,37 @@ void ProcessPage::BtnRefreshClick() { FillProcessList(); }
 void ProcessPage::FillProcessList() {
   ListBox list(Ctl(L"ListBox1"));
   list.Clear();
+  listed_.clear();
   SetText(Ctl(L"Memo1"), L"");
+  listed_ = TakeProcessSnapshot();  // a failing snapshot leaves the list empty
   std::vector<std::wstring> names;
-  for (const ProcessEntry& entry : TakeProcessSnapshot()) {  // a failing snapshot leaves the list empty
-    list.Add(entry.exeFile);
+  for (const ProcessEntry& entry : listed_) {
+    list.SetData(list.Add(entry.exeFile), static_cast<LPARAM>(entry.id));
     names.push_back(entry.exeFile);
   }
   if (const std::wstring suspects = SuspectText(names); !suspects.empty())
     dialogs().MessageDlg(messages_[Msg::SuspectProcess] + suspects, DlgType::Warning, kBtnOk);
 }
 
-void ProcessPage::ListBox1Click() {
+ProcessEntry ProcessPage::Listed(int index) {
   ListBox list(Ctl(L"ListBox1"));
-  const int selected = list.Selected();
-  if (selected >= 0) ShowProcessDetails(list.Item(selected));
+  const std::wstring name = list.Item(index);
+  const auto id = static_cast<long>(list.Data(index));
+  for (const ProcessEntry& entry : listed_)
+    if (entry.id == id && entry.exeFile == name) return entry;
+  return {name, id};  // no creation time to compare
 }
 
-void ProcessPage::ShowProcessDetails(const std::wstring& subject) {
-  const long id = FindProcessIdByName(subject);
-  std::wstring path = Trim(GetProcessModulePath(id));
-  if (path.empty()) {
-    try {
-      if (IsNative64Process(id)) path = Trim(GetProcessImagePath(id));
-    } catch (const Error&) {
-      // No image path for that process.
-    }
-  }
-  std::vector<std::wstring> lines = VersionDetailLines(path.empty() ? subject : path);
+void ProcessPage::ListBox1Click() {
+  const int selected = ListBox(Ctl(L"ListBox1")).Selected();
+  if (selected >= 0) ShowProcessDetails(Listed(selected));
+}
+
+void ProcessPage::ShowProcessDetails(const ProcessEntry& listed) {
+  const std::wstring path = ListedProcessPath(listed);
+  std::vector<std::wstring> lines = VersionDetailLines(path.empty() ? listed.exeFile : path);
   if (lines.empty()) lines.push_back(L"No process info available.");
+  lines.push_back(kProcessIdLabel.In(messages_.language()) + std::to_wstring(listed.id));
   lines.push_back(path.empty() ? L"No path information" : L"Path: " + path);
   SetText(Ctl(L"Memo1"), JoinLinesCrLf(lines));
 }
@@ -91,21 +96,32 @@ void ProcessPage::HideMicrosoftProcesses() {
   const WaitCursor hourglass;
   ListBox list(Ctl(L"ListBox1")), kept(Ctl(L"ListBox2"));
   kept.Clear();
-  for (const std::wstring& entry : NonSystemProcesses(list.Items())) kept.Add(entry);
+  std::vector<ProcessEntry> shown;
+  for (int i = 0; i < list.Count(); ++i) shown.push_back(Listed(i));
+  for (const ProcessEntry& entry : NonSystemProcesses(shown))
+    kept.SetData(kept.Add(entry.exeFile), static_cast<LPARAM>(entry.id));
   list.Clear();
-  for (const std::wstring& entry : kept.Items()) list.Add(entry);
+  for (int i = 0; i < kept.Count(); ++i) list.SetData(list.Add(kept.Item(i)), kept.Data(i));
   InvalidateRect(list.hwnd(), nullptr, TRUE);
 }
 
 void ProcessPage::BtnKillClick() {
   ListBox list(Ctl(L"ListBox1"));
-  const std::wstring entry = list.Item(list.Selected());  // nothing selected: the list-index error, nothing asked
-  if (entry == FileNamePart(ProgramPath())) {
+  const int selected = list.Selected();
+  const std::wstring name = list.Item(selected);  // nothing selected: the list-index error, nothing asked
+  const ProcessEntry listed = Listed(selected);
+  const Language language = messages_.language();
+  const auto id = static_cast<std::uint32_t>(listed.id);
+  if (listed.id == static_cast<long>(GetCurrentProcessId())) {
     PostMessageW(form().hwnd(), WM_CLOSE, 0, 0);  // our own program ends the orderly way, unasked
-  } else if (dialogs().ShowMessageBox(messages_[Msg::ConfirmTerminate], kMainBoxCaption,
-                                      mb::kIconQuestion | mb::kYesNo) == mb::kIdYes &&
-             !TerminateProcessByName(entry)) {
-    dialogs().MessageDlg(messages_[Msg::TerminateNeedsAdmin], DlgType::Error, kBtnOk);
+  } else if (AskBeforeActing(dialogs(), kMainBoxCaption, EndProcessQuestion(language, name, id))) {
+    const EndResult result = EndListedProcess(listed);
+    if (result.outcome == EndOutcome::Gone)
+      dialogs().ShowMessageBox(ProcessGoneText(language, name, id), kMainBoxCaption, mb::kIconInformation | mb::kOk);
+    else if (result.outcome == EndOutcome::Failed)
+      dialogs().MessageDlg(result.error == ERROR_ACCESS_DENIED ? messages_[Msg::TerminateNeedsAdmin]
+                                                                 : SystemMessage(result.error),
+                           DlgType::Error, kBtnOk);
   }
   Sleep(kKillWaitMs);
   BtnRefreshClick();

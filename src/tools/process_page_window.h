@@ -1,12 +1,14 @@
-// The Process page: the running processes by executable name, their details,
-// the filter of the system's own processes, ending a process by name, and a
-// web search for a name.
+// The Process page: the running processes by executable name, each line
+// keeping the id (and creation time) of the process it stands for; their
+// details, the filter of the system's own processes, ending the one process
+// chosen, and a web search for a name.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "base/messages.h"
 #include "base/shell.h"
+#include "tools/processes.h"
 #include "win/tab_page.h"
 
 namespace corvel {
@@ -30,11 +32,15 @@ class ProcessPage : public TabPage {
 
  private:
   void FillProcessList();
-  void ShowProcessDetails(const std::wstring& subject);
+  void ShowProcessDetails(const ProcessEntry& listed);
   void HideMicrosoftProcesses();
+  // The process behind a line of ListBox1, which keeps its id, with the
+  // creation time the last fill saw.
+  ProcessEntry Listed(int index);
 
   const MessageTable& messages_;
   ShellOps& ops_;
+  std::vector<ProcessEntry> listed_;  // the snapshot of the last fill
 };
 
 }  // namespace corvel

@@ -18,11 +18,12 @@ std::wstring SuspectText(const std::vector<std::wstring>& names) {
   return text;
 }
 
-long FindProcessIdByName(std::wstring_view name, const std::vector<ProcessEntry>& snapshot) {
-  long id = -1;
-  for (std::size_t i = 1; i < snapshot.size(); ++i)
-    if (snapshot[i].exeFile.find(name) != std::wstring::npos) id = snapshot[i].id;
-  return id;
+bool IsStillRunning(const ProcessEntry& listed, const std::vector<ProcessEntry>& now) {
+  for (const ProcessEntry& e : now)
+    if (e.id == listed.id)
+      return SameTextAscii(e.exeFile, listed.exeFile) &&
+             (e.created == 0 || listed.created == 0 || e.created == listed.created);
+  return false;
 }
 
 std::wstring DevicePathToDrivePath(std::wstring_view devicePath, const std::vector<DosDrive>& drives) {

@@ -1,8 +1,9 @@
 // Rules of the Process page that need no window: the suspect names, the
-// device-path translation, the image-path prefix, name matching for ending
-// processes, the filter's verdict, the details text and the web search.
-// Portable.
+// identity of a listed process, the device-path translation, the image-path
+// prefix, name matching for ending processes, the filter's verdict, the
+// details text and the web search. Portable.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +16,18 @@ bool IsSuspectName(std::wstring_view name);
 // there is none (then no warning is shown).
 std::wstring SuspectText(const std::vector<std::wstring>& names);
 
-// One entry of a process snapshot.
+// One entry of a process snapshot. Ids are reused once a process has ended,
+// so the creation time (100-ns ticks since 1601) tells a later process of
+// the same id apart; 0 where the system would not say.
 struct ProcessEntry {
   std::wstring exeFile;
   long id;
+  std::uint64_t created = 0;
 };
-// The last entry after the first (the system's idle process, never a match)
-// whose executable name contains `name`, letter case as written; -1 when none.
-long FindProcessIdByName(std::wstring_view name, const std::vector<ProcessEntry>& snapshot);
+// Whether a process listed earlier still runs in `now`: the same id under the
+// same executable name (letter case aside) and, where both snapshots know it,
+// the same creation time.
+bool IsStillRunning(const ProcessEntry& listed, const std::vector<ProcessEntry>& now);
 
 // A drive letter and the device name behind it ("\Device\HarddiskVolume1").
 struct DosDrive {

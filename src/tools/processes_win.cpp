@@ -6,7 +6,7 @@
 #include <atomic>
 
 #include "base/errors.h"
-#include "win/files.h"
+#include "base/text.h"
 #include "win/handles.h"
 #include "win/privileges.h"
 #include "win/system_message.h"
@@ -80,54 +80,90 @@ bool RunsUnderWow64(IsWow64Fn isWow64, HANDLE process) {
   return wow != FALSE;
 }
 
+QueryFullImageNameFn QueryFullImageName() {
+  static const QueryFullImageNameFn fn = Lookup<QueryFullImageNameFn>("QueryFullProcessImageNameW", false);
+  return fn;
+}
+
+// 0 when the handle may not be asked.
+std::uint64_t CreationTime(HANDLE process) {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+  return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+std::uint64_t CreationTime(DWORD processId) {
+  const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+  return process.IsValid() ? CreationTime(process.Get()) : 0;
+}
+
+// The image name asked with the least rights there are, which the system
+// grants for processes that refuse to be read.
+std::wstring LimitedImagePath(long processId) {
+  const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(processId)));
+  const QueryFullImageNameFn fullName = QueryFullImageName();
+  if (!process.IsValid() || !fullName) return {};
+  wchar_t path[kPathBuffer] = L"";
+  DWORD size = kPathBuffer;
+  return fullName(process.Get(), 0, path, &size) ? UpToNul(path, kPathBuffer) : std::wstring();
+}
+
 }  // namespace
 
 std::vector<ProcessEntry> TakeProcessSnapshot() {
   std::vector<ProcessEntry> entries;
   SetLastError(0);
   if (!ForEachProcess([&](const PROCESSENTRY32W& e) {
-        entries.push_back({UpToNul(e.szExeFile, MAX_PATH), static_cast<long>(e.th32ProcessID)});
+        entries.push_back(
+            {UpToNul(e.szExeFile, MAX_PATH), static_cast<long>(e.th32ProcessID), CreationTime(e.th32ProcessID)});
       }))
     throw Error(SystemMessage(GetLastError()));
   return entries;
 }
 
-long FindProcessIdByName(const std::wstring& name) {
-  try {
-    return FindProcessIdByName(name, TakeProcessSnapshot());
-  } catch (const Error&) {
-    return -1;
-  }
-}
-
 long ProcessSnapshotsTaken() { return g_snapshots.load(); }
 
-bool KeptProcess(const std::wstring& entry, const std::vector<ProcessEntry>& snapshot) {
-  const long id = FindProcessIdByName(entry, snapshot);
-  std::wstring path = GetProcessModulePath(id);
-  try {
-    if (IsNative64Process(id)) path = GetProcessImagePath(id);
-  } catch (const Error&) {
-    // No image path for that process.
-  }
-  const std::wstring subject = path.empty() ? entry : path;
+bool KeptProcess(const ProcessEntry& listed, const std::vector<ProcessEntry>& now) {
+  const std::wstring path = IsStillRunning(listed, now) ? ProcessPath(listed.id) : std::wstring();
+  // Without a path the name alone is judged: a bare name is never looked up
+  // as a file, which would find whatever the current folder holds.
   std::wstring product;
-  if (FileExists(subject))
-    if (const auto fields = ReadVersionFields(subject)) product = fields->productName;
-  return KeptByFilter(product, subject, entry);
+  if (!path.empty())
+    if (const auto fields = ReadVersionFields(path)) product = fields->productName;
+  return KeptByFilter(product, path.empty() ? listed.exeFile : path, listed.exeFile);
 }
 
-std::vector<std::wstring> NonSystemProcesses(const std::vector<std::wstring>& entries) {
-  std::vector<ProcessEntry> snapshot;
+std::vector<ProcessEntry> NonSystemProcesses(const std::vector<ProcessEntry>& listed) {
+  std::vector<ProcessEntry> now;
   try {
-    snapshot = TakeProcessSnapshot();
+    now = TakeProcessSnapshot();
   } catch (const Error&) {
     // No process found: every entry is judged by its name alone.
   }
-  std::vector<std::wstring> kept;
-  for (const std::wstring& entry : entries)
-    if (KeptProcess(entry, snapshot)) kept.push_back(entry);
+  std::vector<ProcessEntry> kept;
+  for (const ProcessEntry& entry : listed)
+    if (KeptProcess(entry, now)) kept.push_back(entry);
   return kept;
+}
+
+std::wstring ProcessPath(long processId) {
+  std::wstring path = Trim(GetProcessModulePath(processId));
+  try {
+    if (IsNative64Process(processId))
+      if (std::wstring image = Trim(GetProcessImagePath(processId)); !image.empty()) path = image;
+  } catch (const Error&) {
+    // No image path for that process.
+  }
+  return path.empty() ? Trim(LimitedImagePath(processId)) : path;
+}
+
+std::wstring ListedProcessPath(const ProcessEntry& listed) {
+  try {
+    if (IsStillRunning(listed, TakeProcessSnapshot())) return ProcessPath(listed.id);
+  } catch (const Error&) {
+    // No snapshot: no path.
+  }
+  return {};
 }
 
 std::wstring GetProcessModulePath(long processId) {
@@ -152,7 +188,7 @@ std::wstring GetProcessImagePath(long processId) {
   const UniqueHandle process(OpenProcess(kQueryAndRead, FALSE, static_cast<DWORD>(processId)));
   if (!process.IsValid()) return {};
   wchar_t path[kPathBuffer] = L"";
-  static const QueryFullImageNameFn fullName = Lookup<QueryFullImageNameFn>("QueryFullProcessImageNameW", false);
+  const QueryFullImageNameFn fullName = QueryFullImageName();
   DWORD size = kPathBuffer;
   if (fullName && fullName(process.Get(), 0, path, &size)) return UpToNul(path, kPathBuffer);
   if (const ImageFileNameFn imageName = ImageFileName()) {
@@ -179,15 +215,34 @@ std::vector<DosDrive> DosDrives() {
   return drives;
 }
 
+EndResult EndListedProcess(const ProcessEntry& listed) {
+  EnablePrivilege(L"SeDebugPrivilege");  // whatever happens, go on
+  const DWORD id = static_cast<DWORD>(listed.id);
+  // Held open, the id cannot pass to another process while it is checked.
+  UniqueHandle process(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id));
+  if (!process.IsValid()) process = UniqueHandle(OpenProcess(PROCESS_TERMINATE, FALSE, id));
+  const DWORD openError = process.IsValid() ? 0 : GetLastError();
+  if (!IsStillRunning(listed, TakeProcessSnapshot())) return {EndOutcome::Gone};
+  if (!process.IsValid()) return {EndOutcome::Failed, openError};
+  if (const std::uint64_t created = CreationTime(process.Get()); created && listed.created && created != listed.created)
+    return {EndOutcome::Gone};
+  if (TerminateProcess(process.Get(), 0)) return {EndOutcome::Ended};
+  const DWORD error = GetLastError();
+  // A process that ended on its own meanwhile refuses to be ended again.
+  if (WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0) return {EndOutcome::Gone};
+  return {EndOutcome::Failed, error};
+}
+
 bool TerminateProcessByName(const std::wstring& name) {
   EnablePrivilege(L"SeDebugPrivilege");  // whatever happens, go on
-  bool result = false;
+  bool matched = false, allEnded = true;
   ForEachProcess([&](const PROCESSENTRY32W& e) {
     if (!IsProcessOf(UpToNul(e.szExeFile, MAX_PATH), name)) return;
+    matched = true;
     const UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, e.th32ProcessID));
-    result = process.IsValid() && TerminateProcess(process.Get(), 0);
+    if (!process.IsValid() || !TerminateProcess(process.Get(), 0)) allEnded = false;
   });
-  return result;
+  return matched && allEnded;
 }
 
 std::optional<VersionFields> ReadVersionFields(const std::wstring& path) {

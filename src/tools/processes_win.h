@@ -10,22 +10,31 @@
 
 namespace corvel {
 
-// A fresh snapshot, the first entry included. Throws Error with the system's
-// message when the snapshot or its first entry cannot be read.
+// A fresh snapshot, the first entry included, with each process's creation
+// time where the system gives it. Throws Error with the system's message
+// when the snapshot or its first entry cannot be read.
 std::vector<ProcessEntry> TakeProcessSnapshot();
-
-// FindProcessIdByName over a fresh snapshot; -1 also when there is none.
-long FindProcessIdByName(const std::wstring& name);
 
 // How many snapshots this program has taken (for the benchmark's figures).
 long ProcessSnapshotsTaken();
 
-// The filter's pass: the entries whose process is not one of the system's
-// own (KeptByFilter over its path or name and product name), in order. One
-// snapshot serves the whole pass.
-std::vector<std::wstring> NonSystemProcesses(const std::vector<std::wstring>& entries);
-// The verdict for one entry of a snapshot.
-bool KeptProcess(const std::wstring& entry, const std::vector<ProcessEntry>& snapshot);
+// The filter's pass: the listed processes that are not the system's own
+// (KeptByFilter over the path or, where none is found, the name alone, and
+// the product name), in order. One snapshot serves the whole pass.
+std::vector<ProcessEntry> NonSystemProcesses(const std::vector<ProcessEntry>& listed);
+// The verdict for one listed process; `now` is a snapshot taken since. A
+// process that has ended since it was listed is judged by its name.
+bool KeptProcess(const ProcessEntry& listed, const std::vector<ProcessEntry>& now);
+
+// The path of a running process as the details and the filter take it: the
+// main module's; the image's where this program runs under WOW64; and where
+// the process will not be read (a service, for an ordinary user), its image
+// name asked with limited rights. Empty when nothing answers.
+std::wstring ProcessPath(long processId);
+
+// ProcessPath of a listed process while it still runs as listed (a fresh
+// snapshot says so); empty once it has ended or its id serves another.
+std::wstring ListedProcessPath(const ProcessEntry& listed);
 
 // The main module's path (GetModuleFileNameExW); empty when the process
 // cannot be opened or asked.
@@ -43,8 +52,20 @@ std::wstring GetProcessImagePath(long processId);
 // The drive letters and their device names, in the order the system lists them.
 std::vector<DosDrive> DosDrives();
 
+// Ending the one process the user chose.
+enum class EndOutcome { Ended, Gone, Failed };
+struct EndResult {
+  EndOutcome outcome;
+  unsigned long error = 0;  // the system's code when Failed
+};
+// Ends the listed process only: its id is held open while a fresh snapshot
+// confirms that it still belongs to that program (and creation time); Gone
+// when it no longer does, and nothing is ended. Throws Error when no
+// snapshot can be taken.
+EndResult EndListedProcess(const ProcessEntry& listed);
+
 // Ends every process of that executable name (the debug privilege asked for
-// first, silently). False when none matched or the last attempt failed.
+// first, silently). False when none matched or any of them was not ended.
 bool TerminateProcessByName(const std::wstring& name);
 
 // The version fields of a file's first language block; nothing when the file

@@ -39,7 +39,7 @@ ClassAndStyle StyleFor(const ControlSpec& s) {
               (s.flags & kNoBorder) ? 0u : static_cast<DWORD>(WS_EX_CLIENTEDGE)};
     case Kind::Button: return {WC_BUTTONW, common | WS_TABSTOP | BS_PUSHBUTTON, 0};
     case Kind::CheckBox: return {WC_BUTTONW, common | WS_TABSTOP | BS_AUTOCHECKBOX, 0};
-    case Kind::GroupBox: return {WC_BUTTONW, common | BS_GROUPBOX, 0};
+    case Kind::GroupBox: return {WC_BUTTONW, common | BS_GROUPBOX | WS_CLIPSIBLINGS, 0};
     case Kind::ListBox:
       return {WC_LISTBOXW,
               common | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
@@ -128,6 +128,25 @@ void DrawStatusImage(const DRAWITEMSTRUCT& di, Kind kind) {
   }
 }
 
+// A group box draws its frame and caption only, and a parent that clips its
+// children (a page) leaves its inside unpainted: what was on the screen
+// before, a control of another page, would show through. It fills its
+// inside with the parent's background itself, as the controls on it do.
+LRESULT CALLBACK GroupBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+  if (msg == WM_ERASEBKGND) {
+    HDC dc = reinterpret_cast<HDC>(wp);
+    auto* brush =
+        reinterpret_cast<HBRUSH>(SendMessageW(GetParent(hwnd), WM_CTLCOLORSTATIC, wp, reinterpret_cast<LPARAM>(hwnd)));
+    if (brush) {
+      RECT r;
+      GetClientRect(hwnd, &r);
+      FillRect(dc, &r, brush);
+      return 1;
+    }
+  }
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
 }  // namespace
 
 HFONT Fonts::Get(const wchar_t* face, int height96, int weight, UINT dpi, bool underline) {
@@ -187,6 +206,11 @@ void Controls::Create(HWND parent, std::span<const ControlSpec> table, UINT dpi)
     byName_[info.name] = &info;
     byId_[info.id] = &info;
   }
+  // A group box goes beneath the controls on it: clipped by them, its
+  // background never covers them.
+  for (const ControlInfo& info : infos_)
+    if (info.kind == Kind::GroupBox && GetParent(info.hwnd) == parent)
+      SetWindowPos(info.hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Controls::CreateControl(HWND parent, ControlInfo& info) {
@@ -198,6 +222,7 @@ void Controls::CreateControl(HWND parent, ControlInfo& info) {
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(info.id)), GetModuleHandleW(nullptr), nullptr);
   if (!info.hwnd) throw Error(L"Steuerelement konnte nicht erzeugt werden: " + info.name);
   SetWindowLongPtrW(info.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&info));
+  if (s.kind == Kind::GroupBox) SetWindowSubclass(info.hwnd, GroupBoxProc, 0, 0);
   if (s.kind == Kind::ListView)
     SendMessageW(info.hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   if (s.kind == Kind::ToolBar) {

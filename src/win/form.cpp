@@ -28,7 +28,11 @@ bool Background::Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT* resu
       HDC dc = reinterpret_cast<HDC>(wp);
       RECT r;
       GetClientRect(hwnd, &r);
-      SetBrushOrgEx(dc, 0, 0, nullptr);
+      // A child's DC is moved so that our client area lands in place; the
+      // gradient moves with it.
+      POINT origin{0, 0};
+      LPtoDP(dc, &origin, 1);
+      SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
       FillRect(dc, &r, Brush(hwnd));
       *result = 1;
       return true;

@@ -17,14 +17,25 @@ TEST(ProcessRules, SuspectNamesAreCaseSensitiveAndAllListed) {
   EXPECT_EQ(SuspectText({L"a.exe"}), L"");
 }
 
-TEST(ProcessRules, FindByNameSkipsTheFirstEntryAndTakesTheLastMatch) {
-  const std::vector<ProcessEntry> snapshot = {{L"[System Process]", 0}, {L"note.exe", 4}, {L"notepad.exe", 8},
-                                              {L"Notepad.exe", 12}, {L"notepad.exe", 16}};
-  EXPECT_EQ(FindProcessIdByName(L"notepad.exe", snapshot), 16);
-  EXPECT_EQ(FindProcessIdByName(L"note", snapshot), 16);  // a substring test
-  EXPECT_EQ(FindProcessIdByName(L"Notepad", snapshot), 12);
-  EXPECT_EQ(FindProcessIdByName(L"System", snapshot), -1) << "the first entry is never tested";
-  EXPECT_EQ(FindProcessIdByName(L"x", {}), -1);
+// A listed line stands for one process: the same id under another name, or
+// a later process that was given the same id, is not it.
+TEST(ProcessRules, StillRunningMeansSameIdNameAndCreationTime) {
+  const std::vector<ProcessEntry> now = {{L"[System Process]", 0}, {L"probe.exe", 8, 500}, {L"xprobe.exe", 12, 600},
+                                         {L"tool.exe", 16, 0}};
+  struct Case { ProcessEntry listed; bool running; };
+  const Case cases[] = {
+      {{L"probe.exe", 8, 500}, true},
+      {{L"PROBE.EXE", 8, 500}, true},    // letter case aside
+      {{L"probe.exe", 8, 0}, true},      // no creation time listed: the name decides
+      {{L"tool.exe", 16, 700}, true},    // none known now
+      {{L"probe.exe", 8, 499}, false},   // the id serves a later process
+      {{L"probe.exe", 12, 600}, false},  // a whole name, not a part
+      {{L"xprobe.exe", 8, 500}, false},
+      {{L"probe.exe", 20, 500}, false},  // ended
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsStillRunning(c.listed, now), c.running) << Narrow(c.listed.exeFile) << " " << c.listed.id;
+  EXPECT_FALSE(IsStillRunning({L"probe.exe", 8, 500}, {}));
 }
 
 TEST(ProcessRules, DevicePathsByPlainPrefix) {
@@ -119,10 +130,45 @@ TEST(AutostartRules, DetailLinesAndTexts) {
   EXPECT_EQ(CommonFolderDetailLines(L"C:\\S\\a"), (std::vector<std::wstring>{L" ", L"Autostart folder:", L"C:\\S\\a"}));
   EXPECT_EQ(UserFolderDetailLines(L"C:\\U", L"b"),
             (std::vector<std::wstring>{L" ", L"Autostart folder:", L"C:\\U", L"Command: b"}));
-  EXPECT_EQ(RemoveQuestion(L"x", Language::kEnglish), L"Remove x?");
-  EXPECT_EQ(RemoveQuestion(L"x", Language::kGerman), L"x entfernen?");
+  EXPECT_EQ(RemoveQuestion(L"x", L"HKEY_CURRENT_USER\\R", Language::kEnglish), L"Remove x from HKEY_CURRENT_USER\\R?");
+  EXPECT_EQ(RemoveQuestion(L"x", L"HKEY_CURRENT_USER\\R", Language::kGerman), L"x aus HKEY_CURRENT_USER\\R entfernen?");
   EXPECT_EQ(RemovedText(L"x", 2), L"x removed.");
   EXPECT_EQ(RemovedText(L"x", 0), L"x entfernt.");
+}
+
+// Each source names itself: its root and key (the 32-bit view's as the
+// registry shows it), or the file by its real name.
+TEST(AutostartRules, SourcesNameTheirKeyOrFile) {
+  const std::vector<AutostartSource> runs = RunKeySources();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(SourceText(runs[0]), L"HKEY_LOCAL_MACHINE\\" + std::wstring(kRunKey));
+  EXPECT_EQ(ShownKeyPath(runs[1]), kRunKey32);
+  EXPECT_EQ(SourceText(runs[1]), L"HKEY_LOCAL_MACHINE\\" + std::wstring(kRunKey32));
+  EXPECT_EQ(SourceText(runs[2]), L"HKEY_CURRENT_USER\\" + std::wstring(kRunKey));
+  EXPECT_TRUE(InRegistry(runs[2].place));
+  const AutostartSource file{AutostartPlace::UserStartupFolder, L"C:\\Start", RegistryView::Native, L"prog.exe"};
+  EXPECT_FALSE(InRegistry(file.place));
+  EXPECT_EQ(SourceText(file), L"C:\\Start\\prog.exe");
+  EXPECT_EQ(RootName(file.place), L"");
+}
+
+// A Run value's program is quoted (else "C:\Program Files\x.exe" starts
+// "C:\Program.exe"); parameters follow after one blank, and without them
+// nothing follows.
+TEST(AutostartRules, RunCommandsQuoteTheProgram) {
+  struct Case { const wchar_t* typed; const wchar_t* command; };
+  const wchar_t* program = L"C:\\Program Files\\Probe Tool\\probe.exe";
+  const Case cases[] = {
+      {L"probe.exe", L"\"C:\\Program Files\\Probe Tool\\probe.exe\""},
+      {L"probe.exe /min", L"\"C:\\Program Files\\Probe Tool\\probe.exe\" /min"},
+      {L"PROBE.EXE  /min -x  ", L"\"C:\\Program Files\\Probe Tool\\probe.exe\" /min -x"},
+      {L"probe.exe ", L"\"C:\\Program Files\\Probe Tool\\probe.exe\""},
+      {L"/min", L"\"C:\\Program Files\\Probe Tool\\probe.exe\" /min"},  // the name typed over
+      {L"", L"\"C:\\Program Files\\Probe Tool\\probe.exe\""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RunCommand(program, TypedParameters(L"probe.exe", c.typed)), c.command) << Narrow(c.typed);
+  EXPECT_EQ(CommandToExePath(RunCommand(program, L"/min")), L"c:\\program files\\probe tool\\probe.exe");
 }
 
 }  // namespace

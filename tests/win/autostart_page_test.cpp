@@ -12,6 +12,7 @@
 
 #include "base/path.h"
 #include "support/main_window_fixture.h"
+#include "support/temp_folder.h"
 #include "tools/autostart.h"
 #include "tools/check_user_window.h"
 #include "win/control_wrappers.h"
@@ -55,6 +56,34 @@ void Touch(const std::wstring& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
   ASSERT_NE(h, INVALID_HANDLE_VALUE) << Narrow(path);
   CloseHandle(h);
 }
+
+// Explorer's "hide extensions of known file types" for the test's span, as
+// most users have it; the earlier setting comes back afterwards.
+class HiddenExtensions {
+ public:
+  HiddenExtensions() {
+    RegCreateKeyExW(HKEY_CURRENT_USER, kAdvanced, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_,
+                    nullptr);
+    DWORD size = sizeof before_;
+    had_ = RegQueryValueExW(key_, L"HideFileExt", nullptr, nullptr, reinterpret_cast<BYTE*>(&before_), &size) ==
+           ERROR_SUCCESS;
+    const DWORD hide = 1;
+    RegSetValueExW(key_, L"HideFileExt", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&hide), sizeof hide);
+  }
+  ~HiddenExtensions() {
+    if (had_)
+      RegSetValueExW(key_, L"HideFileExt", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&before_), sizeof before_);
+    else
+      RegDeleteValueW(key_, L"HideFileExt");
+    RegCloseKey(key_);
+  }
+
+ private:
+  static constexpr const wchar_t* kAdvanced = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced";
+  HKEY key_ = nullptr;
+  DWORD before_ = 0;
+  bool had_ = false;
+};
 
 // Answers TFormCheckUser when it shows: the given item and OK, or Cancel.
 struct CheckUserAnswer {
@@ -124,20 +153,23 @@ class AutostartPageTest : public MainWindow {
     SelectPage(TFormSysInfo::kAutostart);
   }
 
-  static constexpr const wchar_t* kNames[] = {L"CorvelBoth", L"CorvelMachine", L"CorvelUser", L"CorvelExpand",
-                                              L"CorvelLink", L"CorvelUserFile", L"CorvelHidden", L"CorvelWow",
-                                              L"CorvelAdded.exe", L"corvel_autostart_tool.exe", L"CorvelOnly"};
+  static constexpr const wchar_t* kNames[] = {L"CorvelBoth",     L"CorvelMachine", L"CorvelUser",
+                                              L"CorvelExpand",   L"CorvelLink",    L"CorvelUserFile",
+                                              L"CorvelHidden",   L"CorvelWow",     L"CorvelAdded.exe",
+                                              L"corvel_autostart_tool.exe", L"CorvelOnly", L"CorvelSame"};
   std::wstring common, user;
   std::unique_ptr<TFormCheckUser> checkUser;
 };
 
-TEST_F(AutostartPageTest, ListsInSourceOrderAndShowsDetails) {
+TEST_F(AutostartPageTest, ListsInSourceOrderAndShowsDetailsOfTheChosenSource) {
   const std::wstring program = ProgramFolder() + L"keylog_helper.exe";  // it carries a version resource
+  SetEnvironmentVariableW(L"CorvelTestBin", ProgramFolder().c_str());
+  const std::wstring expandable = L"%CorvelTestBin%keylog_helper.exe /x";
   PutValue(HKEY_LOCAL_MACHINE, 0, L"CorvelMachine", L"\"" + program + L"\" /x");
   PutValue(HKEY_LOCAL_MACHINE, 0, L"CorvelBoth", L"C:\\machine.exe");
   PutValue(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, L"CorvelWow", L"C:\\wow.exe");
   PutValue(HKEY_CURRENT_USER, 0, L"CorvelBoth", L"C:\\user.exe");
-  PutValue(HKEY_CURRENT_USER, 0, L"CorvelExpand", L"%windir%\\x.exe", REG_EXPAND_SZ);
+  PutValue(HKEY_CURRENT_USER, 0, L"CorvelExpand", expandable, REG_EXPAND_SZ);
   Touch(JoinPath(common, L"CorvelLink.lnk"));
   Touch(JoinPath(user, L"CorvelUserFile.exe"));
   Touch(JoinPath(user, L"CorvelHidden.exe"), FILE_ATTRIBUTE_HIDDEN);
@@ -154,7 +186,8 @@ TEST_F(AutostartPageTest, ListsInSourceOrderAndShowsDetails) {
   ASSERT_GE(at(L"CorvelMachine"), 0);
   EXPECT_LT(at(L"CorvelMachine"), at(L"CorvelWow")) << "the machine's own view, then the 32-bit one";
   EXPECT_LT(at(L"CorvelWow"), at(L"CorvelExpand")) << "then the user's values";
-  EXPECT_GE(at(L"CorvelBoth", 1), 0) << "a name under both keys is listed twice";
+  EXPECT_LT(at(L"CorvelBoth"), at(L"CorvelWow")) << "the machine's value of a name both keys hold first";
+  EXPECT_GT(at(L"CorvelBoth", 1), at(L"CorvelWow")) << "and the user's after it";
   const int link = at(L"CorvelLink");
   ASSERT_GE(link, 0) << "a shortcut without its .lnk";
   EXPECT_GT(link, at(L"CorvelExpand")) << "the common folder after the registry";
@@ -163,8 +196,10 @@ TEST_F(AutostartPageTest, ListsInSourceOrderAndShowsDetails) {
   const int userFile = std::max(at(L"CorvelUserFile"), at(L"CorvelUserFile.exe"));
   EXPECT_GT(userFile, link) << "the user's folder last";
 
-  // A value under both keys: the user's first.
-  Choose(L"CorvelBoth");
+  // A name under both keys: each line shows its own key's value.
+  Choose(L"CorvelBoth", 0);
+  EXPECT_EQ(Details(), RegistryDetailLines(L"HKEY_LOCAL_MACHINE", kRun, L"C:\\machine.exe"));
+  Choose(L"CorvelBoth", 1);
   EXPECT_EQ(Details(), RegistryDetailLines(L"HKEY_CURRENT_USER", kRun, L"C:\\user.exe"));
   // A machine value names its program: the version block, then the value.
   Choose(L"CorvelMachine");
@@ -172,68 +207,136 @@ TEST_F(AutostartPageTest, ListsInSourceOrderAndShowsDetails) {
   ASSERT_GE(lines.size(), 15u);
   EXPECT_EQ(lines[0], L" ");
   EXPECT_TRUE(lines[1].starts_with(L"Productname:")) << Narrow(lines[1]);
-  const std::vector<std::wstring> tail(lines.end() - 5, lines.end());
+  std::vector<std::wstring> tail(lines.end() - 5, lines.end());
   EXPECT_EQ(tail, RegistryDetailLines(L"HKEY_LOCAL_MACHINE", kRun, L"\"" + program + L"\" /x"));
   // The 32-bit view names its key.
   Choose(L"CorvelWow");
   EXPECT_EQ(Details(), RegistryDetailLines(L"HKEY_LOCAL_MACHINE", kRunKey32, L"C:\\wow.exe"));
-  // Not a plain string: nothing to tell.
+  // An expandable value: shown as stored, its program found expanded.
   Choose(L"CorvelExpand");
-  EXPECT_EQ(Details(), std::vector<std::wstring>{L"No registry info available"});
-  // Startup folders: the common one's file, the user's folder and command.
+  lines = Details();
+  ASSERT_GE(lines.size(), 15u) << "a version block";
+  EXPECT_EQ(lines[1], L"Productname:        Corvel");
+  tail.assign(lines.end() - 5, lines.end());
+  EXPECT_EQ(tail, RegistryDetailLines(L"HKEY_CURRENT_USER", kRun, expandable));
+  // Startup folders: the files by their real names.
   Choose(L"CorvelLink");
-  EXPECT_EQ(Details(), CommonFolderDetailLines(JoinPath(common, L"CorvelLink")));
+  EXPECT_EQ(Details(), CommonFolderDetailLines(JoinPath(common, L"CorvelLink.lnk")));
   Choose(items[userFile]);
-  EXPECT_EQ(Details(), UserFolderDetailLines(user, items[userFile]));
+  EXPECT_EQ(Details(), UserFolderDetailLines(user, L"CorvelUserFile.exe"));
+  // A value removed by someone else since the fill has nothing to tell.
+  DeleteValue(HKEY_LOCAL_MACHINE, 0, L"CorvelMachine");
+  Choose(L"CorvelMachine");
+  EXPECT_EQ(Details(), std::vector<std::wstring>{L"No registry info available"});
   Close();
 }
 
-TEST_F(AutostartPageTest, RemovesTheUsersValueFirstAndShortcutsByTheirLinkFile) {
+// Each removal asks naming the entry and its source, and removes that one
+// entry from that source: never another key's value of the name, never a
+// startup file that the name also fits.
+TEST_F(AutostartPageTest, RemovesExactlyTheChosenEntry) {
+  const HiddenExtensions hidden;
   PutValue(HKEY_LOCAL_MACHINE, 0, L"CorvelBoth", L"C:\\machine.exe");
   PutValue(HKEY_CURRENT_USER, 0, L"CorvelBoth", L"C:\\user.exe");
   PutValue(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, L"CorvelWow", L"C:\\wow.exe");
-  Touch(JoinPath(common, L"CorvelLink.lnk"));
+  PutValue(HKEY_CURRENT_USER, 0, L"CorvelSame", L"C:\\same.exe");
+  Touch(JoinPath(common, L"CorvelSame.lnk"));
+  Touch(JoinPath(user, L"CorvelUserFile.exe"));
   StartWithCheckUser();
   SelectPage(TFormSysInfo::kAutostart);
-  main->UiLanguage();
 
+  // The machine's value of a name both keys hold.
   dialogs.AnswerBox(mb::kIdYes);
-  Choose(L"CorvelBoth");
+  Choose(L"CorvelBoth", 0);
   Click(L"BitBtn39");
   ASSERT_EQ(dialogs.calls.size(), 2u);
-  EXPECT_EQ(dialogs.calls[0].text, L"CorvelBoth entfernen?");
+  EXPECT_EQ(dialogs.calls[0].text,
+            RemoveQuestion(L"CorvelBoth", L"HKEY_LOCAL_MACHINE\\" + std::wstring(kRun), Language::kGerman));
   EXPECT_EQ(dialogs.calls[0].caption, L"Autostart");
+  EXPECT_EQ(dialogs.calls[0].flags, mb::kIconQuestion | mb::kYesNo | mb::kDefButton2);
   EXPECT_EQ(dialogs.calls[1].text, L"CorvelBoth entfernt.");
   EXPECT_EQ(dialogs.calls[1].caption, L"Registry");
-  EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, 0, L"CorvelBoth"));
-  EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, 0, L"CorvelBoth")) << "the machine's stays";
+  EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, 0, L"CorvelBoth"));
+  EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, 0, L"CorvelBoth")) << "the user's stays";
 
   dialogs.AnswerBox(mb::kIdYes);
   Choose(L"CorvelWow");
   Click(L"BitBtn39");
-  EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, L"CorvelWow")) << "found after the other two keys";
+  EXPECT_EQ(dialogs.calls[2].text,
+            RemoveQuestion(L"CorvelWow", L"HKEY_LOCAL_MACHINE\\" + std::wstring(kRunKey32), Language::kGerman));
+  EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, L"CorvelWow"));
 
+  // A Run value that shares its name with a shortcut: the value goes, the shortcut stays.
+  dialogs.AnswerBox(mb::kIdYes);
+  Choose(L"CorvelSame", 0);
+  Click(L"BitBtn39");
+  EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, 0, L"CorvelSame"));
+  EXPECT_NE(GetFileAttributesW(JoinPath(common, L"CorvelSame.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
+
+  // The shortcut itself: asked by its file, No keeps it, Yes moves it to the
+  // Recycle Bin without a confirmation.
   dialogs.calls.clear();
   dialogs.AnswerBox(mb::kIdNo);
-  Choose(L"CorvelLink");
+  Choose(L"CorvelSame");
   Click(L"BitBtn39");
-  EXPECT_EQ(GetFileAttributesW(JoinPath(common, L"CorvelLink.lnk").c_str()) != INVALID_FILE_ATTRIBUTES, true)
-      << "No keeps it";
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_NE(dialogs.calls[0].text.find(JoinPath(common, L"CorvelSame.lnk")), std::wstring::npos)
+      << Narrow(dialogs.calls[0].text);
+  EXPECT_EQ(dialogs.calls[0].caption, L"Autostart");
+  EXPECT_NE(GetFileAttributesW(JoinPath(common, L"CorvelSame.lnk").c_str()), INVALID_FILE_ATTRIBUTES) << "No keeps it";
   dialogs.AnswerBox(mb::kIdYes);
   Click(L"BitBtn39");
-  EXPECT_EQ(GetFileAttributesW(JoinPath(common, L"CorvelLink.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW(JoinPath(common, L"CorvelSame.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(dialogs.calls.size(), 2u) << "a file's removal is not confirmed";
-  const std::vector<std::wstring> items = Items();
-  EXPECT_EQ(std::count(items.begin(), items.end(), L"CorvelLink"), 0) << "the list is refilled";
+  std::vector<std::wstring> items = Items();
+  EXPECT_EQ(std::count(items.begin(), items.end(), L"CorvelSame"), 0) << "the list is refilled";
+
+  // A program shown without its extension is removed by its real name.
+  ASSERT_EQ(std::count(items.begin(), items.end(), L"CorvelUserFile"), 1) << "Explorer hides the .exe";
+  dialogs.AnswerBox(mb::kIdYes);
+  Choose(L"CorvelUserFile");
+  Click(L"BitBtn39");
+  EXPECT_EQ(GetFileAttributesW(JoinPath(user, L"CorvelUserFile.exe").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(dialogs.calls.size(), 3u) << "asked, no failure reported";
   Close();
 }
 
-TEST_F(AutostartPageTest, AddsToEveryTargetAndRefusesDuplicates) {
-  const std::wstring program = ProgramFolder() + L"corvel_autostart_tool.exe";
+// A profile without a Run key of its own (no program has written one yet)
+// still shows and removes the machine's entries.
+TEST_F(AutostartPageTest, AMissingUserKeyHoldsNoValueAndBlocksNothing) {
+  PutValue(HKEY_LOCAL_MACHINE, 0, L"CorvelMachine", L"C:\\machine.exe");
+  const wchar_t* kProfile = L"Software\\CorvelTests\\ProfileWithoutRun";
+  HKEY profile = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kProfile, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &profile, nullptr),
+            ERROR_SUCCESS);
+  StartWithCheckUser();
+  // From here this process's HKEY_CURRENT_USER is that empty key.
+  ASSERT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, profile), ERROR_SUCCESS);
+  HKEY run = nullptr;
+  EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, kRun, 0, KEY_READ, &run), ERROR_SUCCESS) << "no user Run key";
+  SelectPage(TFormSysInfo::kAutostart);
+  Choose(L"CorvelMachine");
+  EXPECT_EQ(Details(), RegistryDetailLines(L"HKEY_LOCAL_MACHINE", kRun, L"C:\\machine.exe"));
+  dialogs.AnswerBox(mb::kIdYes);
+  Click(L"BitBtn39");
+  EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, 0, L"CorvelMachine"));
+  EXPECT_EQ(dialogs.Last().text, L"CorvelMachine entfernt.");
+  RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+  Close();
+  RegCloseKey(profile);
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\CorvelTests");
+}
+
+TEST_F(AutostartPageTest, AddsToEveryTargetQuotedAndOverwritesNothing) {
+  testing::TempFolder temp;
+  const std::wstring folder = temp / L"Probe Tool";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  const std::wstring program = folder + L"\\corvel_autostart_tool.exe";
   ASSERT_TRUE(CopyFileW((ProgramFolder() + L"keylog_helper.exe").c_str(), program.c_str(), FALSE));
   StartWithCheckUser();
   SelectPage(TFormSysInfo::kAutostart);
   const std::wstring name = L"corvel_autostart_tool.exe";
+  const std::wstring quoted = L"\"" + program + L"\"";
 
   // Cancelling the target dialog adds nothing.
   dialogs.AnswerText(program).AnswerText(name);
@@ -247,11 +350,11 @@ TEST_F(AutostartPageTest, AddsToEveryTargetAndRefusesDuplicates) {
   EXPECT_EQ(open.defaultExt, L"exe");
   EXPECT_TRUE(open.multiSelect && open.showHidden && open.showHelp);
 
-  // The user's key, with typed parameters kept in the command.
+  // The user's key: the program quoted, typed parameters after it.
   dialogs.AnswerText(program).AnswerText(name + L" /min");
   CheckUserAnswer::Arm(1, true);
   Click(L"BitBtnAdd");
-  EXPECT_EQ(ValueText(HKEY_CURRENT_USER, name), program + L" /min");
+  EXPECT_EQ(ValueText(HKEY_CURRENT_USER, name), quoted + L" /min");
   const DialogCall& query = dialogs.calls[dialogs.calls.size() - 1];
   EXPECT_EQ(query.kind, DialogKind::InputQuery);
   EXPECT_EQ(query.caption, L"Parameter");
@@ -259,6 +362,8 @@ TEST_F(AutostartPageTest, AddsToEveryTargetAndRefusesDuplicates) {
   EXPECT_EQ(query.value, name);
   std::vector<std::wstring> items = Items();
   EXPECT_EQ(std::count(items.begin(), items.end(), name), 1) << "listed after the addition";
+  Choose(name);
+  EXPECT_EQ(Details().size(), 15u) << "its program found through the quotes";
 
   // The same name again: refused before the target is asked.
   dialogs.AnswerText(program).AnswerText(name);
@@ -267,30 +372,39 @@ TEST_F(AutostartPageTest, AddsToEveryTargetAndRefusesDuplicates) {
   EXPECT_EQ(dialogs.Last().caption, L"Autorun");
   DeleteValue(HKEY_CURRENT_USER, 0, name);
 
-  // The machine's key.
+  // The machine's key, no parameters: no blank after the program.
   dialogs.AnswerText(program).AnswerText(name);
   CheckUserAnswer::Arm(0, true);
   Click(L"BitBtnAdd");
-  EXPECT_EQ(ValueText(HKEY_LOCAL_MACHINE, name), program);
+  EXPECT_EQ(ValueText(HKEY_LOCAL_MACHINE, name), quoted);
   DeleteValue(HKEY_LOCAL_MACHINE, 0, name);
 
-  // The two folders: a copy under the entry's name; typed parameters make
-  // the command no file, and the copy fails.
+  // The two folders: a copy under the entry's name; typed parameters cannot
+  // go with a copy, and a file of that name there is never overwritten.
   for (int item : {2, 3}) {
     const std::wstring folder = item == 2 ? common : user;
+    const std::wstring copy = JoinPath(folder, name);
     dialogs.AnswerText(program).AnswerText(name);
     CheckUserAnswer::Arm(item, true);
     Click(L"BitBtnAdd");
     EXPECT_EQ(dialogs.Last().text, L"Autostart-Eintrag hinzugefügt") << item;
-    EXPECT_NE(GetFileAttributesW(JoinPath(folder, name).c_str()), INVALID_FILE_ATTRIBUTES) << item;
-    DeleteFileW(JoinPath(folder, name).c_str());
+    EXPECT_NE(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES) << item;
+    testing::WriteBytes(copy, "the user's own");
+    dialogs.AnswerText(program).AnswerText(name);
+    CheckUserAnswer::Arm(item, true);
+    Click(L"BitBtnAdd");
+    EXPECT_EQ(dialogs.Last().text, L"Eintrag existiert bereits!") << item;
+    EXPECT_EQ(dialogs.Last().caption, L"Autorun") << item;
+    EXPECT_EQ(dialogs.Last().flags, mb::kIconError | mb::kOk) << item;
+    EXPECT_EQ(ReadWholeFile(copy), "the user's own") << item;
+    DeleteFileW(copy.c_str());
     dialogs.AnswerText(program).AnswerText(name + L" /x");
     CheckUserAnswer::Arm(item, true);
     Click(L"BitBtnAdd");
     EXPECT_EQ(dialogs.Last().text, L"Fehler beim Kopieren der Datei in den Autostart-Ordner") << item;
+    EXPECT_EQ(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES) << item;
   }
   Close();
-  DeleteFileW(program.c_str());
 }
 
 // A machine key this user may read but not write: still listed; adding
