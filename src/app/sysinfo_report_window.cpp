@@ -10,6 +10,8 @@
 #include "base/text.h"
 #include "base/errors.h"
 #include "info/network_tools_win.h"
+#include "tools/autostart_win.h"
+#include "tools/processes_win.h"
 #include "win/clipboard.h"
 #include "win/control_wrappers.h"
 #include "win/files.h"
@@ -79,6 +81,30 @@ std::wstring ReportFileName() {
   for (wchar_t& c : computer)
     if (wcschr(L"\\/:*?\"<>|", c)) c = L'-';
   return L"Corvel report " + computer + L" " + date + L".html";
+}
+
+// The running processes: name, id, path and the version block's company
+// and version. A path this user may not read is marked so. paint() runs
+// now and then: the version blocks of a hundred programs take a while.
+ReportTable ProcessReportTable(bool administrator, const std::function<void()>& paint) {
+  ReportTable table{L"", {L"Name", L"Process ID", L"Path", L"Company", L"Version"}, {}};
+  DWORD last = GetTickCount();
+  for (const ProcessEntry& process : TakeProcessSnapshot()) {
+    const std::wstring path = ProcessPath(process.id);
+    std::vector<std::wstring> row{process.exeFile, std::to_wstring(process.id),
+                                  path.empty() && !administrator ? kNeedsAdministrator : path, L"", L""};
+    if (!path.empty())
+      if (const auto version = ReadVersionFields(path)) {
+        row[3] = version->companyName;
+        row[4] = version->productVersion;
+      }
+    table.rows.push_back(std::move(row));
+    if (paint && GetTickCount() - last >= 50) {
+      paint();
+      last = GetTickCount();
+    }
+  }
+  return table;
 }
 
 }  // namespace
@@ -154,8 +180,9 @@ std::span<const ControlSpec> TFormSysInfo::PageLayout(int index) const {
 
 Report TFormSysInfo::GatherReport(const std::function<void(int done, int total)>& progress) {
   Report report;
+  const bool administrator = RunsAsAdministrator();
   report.head = {ProgramVersionText(ProgramPath(), uiLanguage_), DateTimeText(LocalNow()), LocalComputerName(),
-                 RunsAsAdministrator()};
+                 administrator};
   const std::pair<int, std::function<void()>> fills[] = {
       {kSystem,
        [&] {
@@ -173,13 +200,16 @@ Report TFormSysInfo::GatherReport(const std::function<void(int done, int total)>
       {kBios, [&] { biosPage_.FillBiosPage(); }},
       {kMainboard, [&] { mainboardPage_.FillMainboardPage(); }},
   };
-  const int total = static_cast<int>(std::size(fills));
+  const int total = static_cast<int>(std::size(fills)) + 2;  // and the processes and the autostart entries
+  int done = 0;
+  auto step = [&] {
+    if (progress) progress(++done, total);
+  };
   {
     // One answer per WMI class for the whole report.
     WmiQueryService::Fill fill(wmi_);
     architecture_ = wmi_.WmiQuery(L"Win32_OperatingSystem", L"OSArchitecture");
-    for (int i = 0; i < total; ++i) {
-      const auto& [page, run] = fills[i];
+    for (const auto& [page, run] : fills) {
       ReportSection section{kPages[page].caption, {}, {}};
       std::wstring failure;
       try {
@@ -201,11 +231,31 @@ Report TFormSysInfo::GatherReport(const std::function<void(int done, int total)>
         section.tables.push_back(ModuleReportTable(mainboardPage_.Modules()));
       }
       report.sections.push_back(std::move(section));
-      if (progress) progress(i + 1, total);
+      step();
     }
   }
   // The load is read while its page shows, not for a report.
   if (ActivePage() != kCpu) cpuPage_.StopTimer1();
+
+  ReportSection processes{kPages[kProcess].caption, {}, {}};
+  try {
+    std::function<void()> paint;
+    if (progress) paint = [&] { progress(done, total); };
+    processes.tables.push_back(ProcessReportTable(administrator, paint));
+  } catch (const Error& e) {
+    processes.rows.push_back({L"Error", e.text()});
+  }
+  report.sections.push_back(std::move(processes));
+  step();
+
+  ReportSection autostart{kPages[kAutostart].caption, {}, {}};
+  autostartPage_.FillAutostartList();
+  ReportTable entries{L"", {L"Name", L"Source", L"Command"}, {}};
+  for (const AutostartEntry& entry : autostartPage_.Entries())
+    entries.rows.push_back({entry.shown, SourceText(entry.source), AutostartCommand(entry.source)});
+  autostart.tables.push_back(std::move(entries));
+  report.sections.push_back(std::move(autostart));
+  step();
   return report;
 }
 

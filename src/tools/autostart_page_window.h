@@ -29,6 +29,8 @@ class AutostartPage : public TabPage {
   void BitBtn39Click();      // "Remove"
   void BitBtn40Click();      // "Google Search"
   bool AutostartValueExists(const std::wstring& name) const;
+  // The lines of the last fill, each with its source.
+  const std::vector<AutostartEntry>& Entries() const { return entries_; }
 
  private:
   void ShowAutostartDetails(const AutostartEntry& entry);

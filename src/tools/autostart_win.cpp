@@ -51,4 +51,10 @@ std::wstring ExpandedText(const std::wstring& text) {
   return expanded;
 }
 
+std::wstring AutostartCommand(const AutostartSource& source) {
+  if (!InRegistry(source.place)) return JoinPath(source.where, source.name);
+  const auto key = OpenSourceKey(source, KeyAccess::Read);
+  return key ? key->Text(source.name.c_str()) : std::wstring();
+}
+
 }  // namespace corvel

@@ -24,6 +24,10 @@ std::optional<RegistryKey> OpenSourceKey(const AutostartSource& source, KeyAcces
 // without regard to case. The folder is read afresh.
 std::vector<AutostartEntry> StartupFolderEntries(AutostartPlace place, const std::wstring& folder);
 
+// What an entry starts, as stored: a Run value's text (nothing when it is
+// gone or cannot be read), or a startup file's full path.
+std::wstring AutostartCommand(const AutostartSource& source);
+
 // Environment variables replaced, as Windows does for a REG_EXPAND_SZ value.
 std::wstring ExpandedText(const std::wstring& text);
 

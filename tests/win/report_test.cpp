@@ -62,17 +62,17 @@ TEST_F(Report, EveryPageShowsInItsSectionWhatThePageShowsAfterItsFill) {
   int steps = 0;
   const corvel::Report report = main->GatherReport([&](int done, int total) {
     EXPECT_EQ(done, ++steps);
-    EXPECT_EQ(total, 9);
+    EXPECT_EQ(total, 11);
   });
-  EXPECT_EQ(steps, 9);
+  EXPECT_EQ(steps, 11);
   for (const std::wstring& text : dialogs.TakeTexts()) ADD_FAILURE() << "a box while gathering: " << Narrow(text);
   // WMI once per class over the whole report.
   std::vector<std::wstring> classes = wmi.queries;
   std::sort(classes.begin(), classes.end());
   EXPECT_EQ(std::adjacent_find(classes.begin(), classes.end()), classes.end()) << "a class asked twice";
 
-  const wchar_t* titles[] = {L"System", L"CPU", L"Folders", L"Network", L"Memory", L"Display", L"APM/Sound", L"Bios",
-                             L"Mainboard"};
+  const wchar_t* titles[] = {L"System", L"CPU",  L"Folders",   L"Network", L"Memory",   L"Display",
+                             L"APM/Sound", L"Bios", L"Mainboard", L"Process", L"Autostart"};
   ASSERT_EQ(report.sections.size(), std::size(titles));
   for (std::size_t i = 0; i < std::size(titles); ++i) EXPECT_EQ(report.sections[i].title, titles[i]);
 
@@ -114,6 +114,56 @@ TEST_F(Report, EveryPageShowsInItsSectionWhatThePageShowsAfterItsFill) {
   const ReportSection* system = SectionOf(report, L"System");
   ASSERT_EQ(system->tables.size(), 1u);
   EXPECT_FALSE(system->tables[0].rows.empty()) << "the prefix has drive C:";
+  Close();
+}
+
+TEST_F(Report, ProcessesStandWithTheirIdAndAutostartEntriesWithTheirSource) {
+  // A process of the test's own and a Run value of the user's, both removed afterwards.
+  const std::wstring helper = ProgramFolder() + L"keylog_helper.exe";
+  std::wstring command = L"\"" + helper + L"\"";
+  STARTUPINFOW si{sizeof si};
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  const wchar_t* run = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+  const std::wstring value = L"\"C:\\Probe Tool\\probe.exe\" /min <&>";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, run, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr), ERROR_SUCCESS);
+  RegSetValueExW(key, L"CorvelReportProbe", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  Start();
+  const corvel::Report report = main->GatherReport();
+  RegDeleteValueW(key, L"CorvelReportProbe");
+  RegCloseKey(key);
+  TerminateProcess(pi.hProcess, 0);
+  WaitForSingleObject(pi.hProcess, 5000);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+
+  const ReportSection* processes = SectionOf(report, L"Process");
+  ASSERT_NE(processes, nullptr);
+  ASSERT_EQ(processes->tables.size(), 1u);
+  EXPECT_EQ(processes->tables[0].columns,
+            (std::vector<std::wstring>{L"Name", L"Process ID", L"Path", L"Company", L"Version"}));
+  bool found = false;
+  for (const auto& row : processes->tables[0].rows)
+    if (row[1] == std::to_wstring(pi.dwProcessId)) {
+      found = true;
+      EXPECT_EQ(row[0], L"keylog_helper.exe");
+      EXPECT_TRUE(SameTextAscii(row[2], helper)) << Narrow(row[2]);
+      EXPECT_FALSE(row[3].empty()) << "the helper carries the program's version block";
+    }
+  EXPECT_TRUE(found) << "the helper's id is listed";
+
+  const ReportSection* autostart = SectionOf(report, L"Autostart");
+  ASSERT_NE(autostart, nullptr);
+  ASSERT_EQ(autostart->tables.size(), 1u);
+  const std::vector<std::wstring> entry = {
+      L"CorvelReportProbe", L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", value};
+  EXPECT_NE(std::find(autostart->tables[0].rows.begin(), autostart->tables[0].rows.end(), entry),
+            autostart->tables[0].rows.end());
+  // And as text in the page: the command's "<&>" stays text.
+  const std::string html = ReportHtml(report);
+  EXPECT_NE(html.find("probe.exe&quot; /min &lt;&amp;&gt;"), std::string::npos);
   Close();
 }
 
