@@ -30,6 +30,11 @@ start corvel.exe. Nothing else is needed (Windows 7 or later). Keep Tessel.exe
 beside corvel.exe: Corvel starts it for restore points. F1 opens the help, in
 German or English as Corvel speaks.
 
+A report of everything Corvel shows about the PC: "Save report..." on the Misc
+page, or from a command prompt or script (no window appears; exit code 0 when
+written, 1 with the reason otherwise):
+    corvel.exe /report "C:\\Users\\me\\Documents\\pc.html"   (or .htm, .txt)
+
 Corvel runs as the user who starts it and never asks for elevation at start.
 Actions that need administrator rights ask Windows for them when you use them.
 
