@@ -7,6 +7,7 @@
 // folder and no resource byte changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "icons/icon_extractor.h"
@@ -126,18 +127,24 @@ Case MakeCase(Generator& g) {
 }
 
 // The written file against the group it came from: header, entries in order
-// with running offsets, each image's bytes as in its resource.
+// with running offsets, each image's bytes as in its resource; an image the
+// group names again is written once.
 void CheckWrittenFile(const ByteVector& ico, const ByteVector& directory, const ModuleTables& tables) {
   ASSERT_GE(ico.size(), 6u);
   EXPECT_EQ(Get16(ico, 0), 0u);
   EXPECT_EQ(Get16(ico, 2), 1u);
   const std::uint32_t count = Get16(ico, 4);
   ASSERT_GT(count, 0u);
-  ASSERT_EQ(Get16(directory, 4), count);
+  std::vector<std::uint16_t> ids;
+  for (std::uint32_t i = 0; i < Get16(directory, 4); ++i) {
+    const auto id = static_cast<std::uint16_t>(Get16(directory, 6 + 14 * i + 12));
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  ASSERT_EQ(ids.size(), count);
   std::size_t offset = 6 + 16 * count;
   for (std::uint32_t i = 0; i < count; ++i) {
     const IcoEntry entry = EntryOf(ico, i);
-    const ByteVector& image = tables.images.at(static_cast<std::uint16_t>(Get16(directory, 6 + 14 * i + 12)));
+    const ByteVector& image = tables.images.at(ids[i]);
     ASSERT_EQ(entry.bytes, image.size());
     ASSERT_EQ(entry.offset, offset);
     ASSERT_LE(offset + image.size(), ico.size());
