@@ -20,4 +20,13 @@ std::string EncodeCalcFile(std::wstring_view text, const CodePage& codePage);
 // characters become blanks, so the display shows everything after them too.
 std::wstring DecodeCalcFile(std::string_view bytes, const CodePage& codePage);
 
+// The text as the display can take it. Wine's text shaping reads outside its
+// buffers when a run of text opens with a glyph the font treats as a mark
+// (U+02DC in the usual fallback face, as ANSI 0x98 gives it) and ends the
+// program; where a run opens depends on the face and the scripts around it.
+// So every mark and modifier beyond Latin-1 (as `isMark` says), every
+// control character but tab, CR and LF, and every unpaired surrogate is
+// shown as U+FFFD. Digits, operators, letters and "^" stay.
+std::wstring ShapeSafeText(std::wstring_view text, bool (*isMark)(wchar_t));
+
 }  // namespace corvel

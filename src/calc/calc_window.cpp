@@ -7,6 +7,7 @@
 #include "win/locale.h"
 #include "base/errors.h"
 #include "calc/calc_file.h"
+#include "win/clipboard.h"
 #include "win/files.h"
 #include "win/pictures.h"
 #include "win/system_message.h"
@@ -70,6 +71,23 @@ void SetMenuText(HMENU menu, UINT item, bool byPosition, const wchar_t* text) {
   info.fMask = MIIM_STRING;
   info.dwTypeData = const_cast<wchar_t*>(text);
   SetMenuItemInfoW(menu, item, byPosition, &info);
+}
+
+// A mark or modifier as the system classes it: nonspacing, a diacritic or a
+// vowel sign.
+bool IsMarkOrModifier(wchar_t c) {
+  WORD type = 0;
+  return GetStringTypeW(CT_CTYPE3, &c, 1, &type) && (type & (C3_NONSPACING | C3_DIACRITIC | C3_VOWELMARK)) != 0;
+}
+
+std::wstring ShapeSafe(std::wstring_view text) { return ShapeSafeText(text, IsMarkOrModifier); }
+
+// Whether the key types a dead "^" on the user's layout (the German "^"
+// key, say); Ctrl and Alt held make it another key.
+bool IsDeadCircumflex(WPARAM vk) {
+  const UINT typed = MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_CHAR);
+  return (typed & 0x80000000u) != 0 && (typed & 0xFFFF) == L'^' && !(GetKeyState(VK_CONTROL) & 0x8000) &&
+         !(GetKeyState(VK_MENU) & 0x8000);
 }
 
 std::wstring GetMenuText(HMENU menu, UINT item, bool byPosition) {
@@ -231,7 +249,12 @@ void TFormRech::BitBtn25Click() { Run([this] { calc_.MemoryInKey(); }); }
 void TFormRech::BitBtn26Click() { Run([this] { calc_.MemoryOutKey(); }); }
 void TFormRech::BitBtn27Click() { Run([this] { calc_.MemoryClearKey(); }); }
 
-void TFormRech::Edit1KeyDown(WPARAM vk) { Run([&] { calc_.DisplayKeyDown(static_cast<int>(vk)); }); }
+void TFormRech::Edit1KeyDown(WPARAM vk) {
+  Run([&] {
+    if (IsDeadCircumflex(vk)) calc_.DisplayDeadCircumflex();
+    else calc_.DisplayKeyDown(static_cast<int>(vk));
+  });
+}
 
 bool TFormRech::PreviewKeyDown(WPARAM vk) {
   if (vk == VK_ESCAPE) {  // the quit key is the cancel button
@@ -244,15 +267,19 @@ bool TFormRech::PreviewKeyDown(WPARAM vk) {
     Edit1KeyDown(vk);
     return true;
   }
-  bool swallowed = false;
   const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  // A dead "^" types nothing until the next key: outside edit mode it is the
+  // power key at once, and swallowed, so no accent waits for the next key.
+  if (calc_.calcMode != L"Edit" && !shift && IsDeadCircumflex(vk)) return PreviewChar(L'^');
+  bool swallowed = false;
   Run([&] { swallowed = calc_.KeyDown(static_cast<int>(vk), shift); });
   return swallowed;
 }
 
 bool TFormRech::PreviewChar(WPARAM ch) {
-  Run([&] { calc_.KeyPress(static_cast<wchar_t>(ch)); });
-  return false;
+  bool swallowed = false;
+  Run([&] { swallowed = calc_.CharTyped(static_cast<wchar_t>(ch)); });
+  return swallowed;
 }
 
 void TFormRech::Savecalculation1Click() {
@@ -309,12 +336,37 @@ LRESULT TFormRech::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   return TwoLanguageForm::OnMessage(msg, wp, lp);
 }
 
+// Every way text gets into the display passes ShapeSafeText first: set by
+// the program (a loaded file, a result), typed, or pasted.
 LRESULT CALLBACK TFormRech::DisplayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
   auto* self = reinterpret_cast<TFormRech*>(data);
-  if (msg == WM_KEYDOWN && wp == 220) {
-    LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
-    self->Guarded([&] { self->Edit1KeyDown(wp); });
-    return result;
+  switch (msg) {
+    case WM_KEYDOWN:
+      if (IsDeadCircumflex(wp)) {
+        LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+        self->Guarded([&] { self->Edit1KeyDown(wp); });
+        return result;
+      }
+      break;
+    case WM_SETTEXT:
+    case EM_REPLACESEL:
+      if (lp) {
+        const std::wstring safe = ShapeSafe(reinterpret_cast<const wchar_t*>(lp));
+        return DefSubclassProc(hwnd, msg, wp, reinterpret_cast<LPARAM>(safe.c_str()));
+      }
+      break;
+    case WM_CHAR:  // a surrogate comes in two halves: let them pass
+      if (wp >= 0x100 && (wp < 0xD800 || wp > 0xDFFF) &&
+          IsMarkOrModifier(static_cast<wchar_t>(wp)))
+        return DefSubclassProc(hwnd, msg, 0xFFFD, lp);
+      break;
+    case WM_PASTE:
+      if (!(GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY))
+        if (const auto text = ClipboardText(hwnd)) {
+          SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text->c_str()));
+          return 0;
+        }
+      break;
   }
   return DefSubclassProc(hwnd, msg, wp, lp);
 }

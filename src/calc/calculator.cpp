@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string_view>
 
 #include "base/errors.h"
 #include "base/number.h"
@@ -72,7 +73,6 @@ void Calculator::NormalMode() {
 }
 
 void Calculator::Show(Language language) {
-  shiftHeld = false;
   SetLanguage(language);
   NormalMode();
   Focus();
@@ -242,22 +242,10 @@ void Calculator::MemoryClearKey() {
 bool Calculator::CanSave() const { return !display.readOnly && !IsBlank(display.text); }
 
 bool Calculator::KeyDown(int vk, bool shift) {
-  if (calcMode == L"Edit") return false;
-  if (shift) {
-    shiftHeld = true;
-    return false;
-  }
-  shiftHeld = false;
+  if (calcMode == L"Edit" || shift) return false;
   bool swallowed = false;
   if (vk == 112) requests.helpContext = kCalcHelpContext;
   if (vk == 46 || vk == 8) ClearKey();
-  if (vk >= 48 && vk <= 57) DigitKey(std::wstring(1, static_cast<wchar_t>(L'0' + vk - 48)));
-  if (vk >= 96 && vk <= 105) DigitKey(std::wstring(1, static_cast<wchar_t>(L'0' + vk - 96)));
-  if (vk == 110 || vk == 188 || vk == 190) DigitKey(L".");
-  if (vk == 109 || vk == 189) OperatorKey(L'-');
-  if (vk == 187 || vk == 107) OperatorKey(L'+');
-  if (vk == 106) OperatorKey(L'*');
-  if (vk == 220) PowerKey();
   if (vk == 13) {
     swallowed = true;
     requests.caretToEnd = true;  // the caret moves even when "=" fails
@@ -267,20 +255,26 @@ bool Calculator::KeyDown(int vk, bool shift) {
   return swallowed;
 }
 
-void Calculator::KeyPress(wchar_t c) {
-  if (calcMode == L"Edit") return;
-  if (c == L'%') PercentKey();
-  if (c == L'/') OperatorKey(L'/');
-  if (c == L'*' && shiftHeld) OperatorKey(L'*');
-  shiftHeld = false;
+bool Calculator::CharTyped(wchar_t c) {
+  if (calcMode == L"Edit" || std::wstring_view(L"0123456789.,+-*/%^=").find(c) == std::wstring_view::npos)
+    return false;
+  requests.caretToEnd = true;  // also when a key fails
+  if (c >= L'0' && c <= L'9') DigitKey(std::wstring(1, c));
+  else if (c == L'.' || c == L',') DigitKey(L".");
+  else if (c == L'+' || c == L'-' || c == L'*' || c == L'/') OperatorKey(c);
+  else if (c == L'%') PercentKey();
+  else if (c == L'^') PowerKey();
+  else EqualsKey();
+  return true;
 }
 
 void Calculator::DisplayKeyDown(int vk) {
   if (vk == 13) EqualsKey();
-  if (vk == 220) {
-    Focus(true);
-    requests.simulateSpace = true;
-  }
+}
+
+void Calculator::DisplayDeadCircumflex() {
+  Focus(true);
+  requests.simulateSpace = true;
 }
 
 }  // namespace corvel

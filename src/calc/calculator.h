@@ -46,7 +46,6 @@ class Calculator {
   std::wstring calcMode;  // "", "Edit" or "Power"
   std::wstring powerBase;
   std::optional<std::wstring> calcMemory = std::wstring();  // nullopt: cleared by "MC"
-  bool shiftHeld = false;
   CalcDisplay display;
   wchar_t decimalSeparator = L'.';
   std::wstring invalidInputText = L"Invalid input";
@@ -77,12 +76,21 @@ class Calculator {
   void MemoryClearKey();
   bool CanSave() const;  // edit mode and a non-blank display
 
-  // The window's key-down (keyboard preview). True when the key is
-  // swallowed. Does nothing in edit mode.
+  // The window's key-down (keyboard preview) for the keys that type no
+  // character: F1, Delete, Backspace and Enter; nothing while Shift is held.
+  // True when the key is swallowed. Does nothing in edit mode.
   bool KeyDown(int virtualKey, bool shift);
-  void KeyPress(wchar_t character);
-  // The display's own key-down, for keys the window left through.
+  // A typed character (keyboard preview), so that every layout and the
+  // numeric pad work alike: digits, "." and "," (the decimal key), "+", "-",
+  // "*", "/", "%", "^" (power) and "=". True when it was one of them (the
+  // display does not get it). Does nothing in edit mode.
+  bool CharTyped(wchar_t character);
+  // The display's own key-down in edit mode: Enter fires "=".
   void DisplayKeyDown(int virtualKey);
+  // The dead "^" key of a layout that has one (German, French), pressed in
+  // the display: caret to the end and a simulated space, so the "^" comes
+  // at once.
+  void DisplayDeadCircumflex();
 
   CalcRequests TakeRequests() {
     CalcRequests r = requests;

@@ -1,7 +1,9 @@
 // Queries about one file for the file info window and the cleaner. None of
 // them fails: a missing file gives 0 (or false). Dates are local date-time
-// serials that went through the DOS packed form (two-second steps,
-// 1980..2107). Portable header; implemented in file_helpers_win.cpp.
+// serials in the two-second steps of the DOS packed form, over the whole
+// range a file's time holds (from 1601; a date after 9999, which a serial
+// cannot hold, counts as none). Portable header; implemented in
+// file_helpers_win.cpp.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,10 +14,10 @@ namespace corvel {
 // 0 when nothing matches or the entry is a folder.
 std::uint64_t FileSizeOf(const std::wstring& path);
 // Last-write time of the file; 0 when there is no such file (folders do not
-// count), when the path holds a wildcard, or when its date has no DOS form.
+// count) or when the path holds a wildcard.
 double FileLastWritten(const std::wstring& path);
 // Last-access time of the first entry matching `path` (wildcards allowed);
-// 0 when nothing matches or its date has no DOS form.
+// 0 when nothing matches.
 double FileLastAccessed(const std::wstring& path);
 // True when the file exists and cannot be opened exclusively for reading,
 // writing and executing: open elsewhere, read-only, or not writable for us.

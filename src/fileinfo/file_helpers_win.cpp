@@ -19,18 +19,17 @@ bool FindFirstEntry(const std::wstring& path, WIN32_FIND_DATAW& data) {
 
 bool IsFolder(const WIN32_FIND_DATAW& data) { return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
-// UTC file time -> local time -> DOS packed -> serial; 0 when the date lies
-// outside what the packed form can hold (before 1980 or after 2107).
-// The year is checked here as well because not every implementation of
-// FileTimeToDosDateTime refuses 2108 and later; a wrapped year would be a
-// wrong date rather than none.
+// UTC file time -> local time -> serial, odd seconds and milliseconds
+// dropped as the DOS form drops them; 0 for a date no serial holds.
 double FileTimeToSerial(const FILETIME& utc) {
   FILETIME local;
   SYSTEMTIME st;
-  WORD date = 0, time = 0;
-  if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &st)) return 0;
-  if (st.wYear < 1980 || st.wYear > 2107 || !FileTimeToDosDateTime(&local, &date, &time)) return 0;
-  return DosDateTimeToSerial(date, time);
+  double day = 0, time = 0;
+  if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &st) ||
+      !TryEncodeDate(st.wYear, st.wMonth, st.wDay, day) ||
+      !TryEncodeTime(st.wHour, st.wMinute, st.wSecond & ~1, 0, time))
+    return 0;
+  return day >= 0 ? day + time : day - time;  // before 1899-12-30 the time counts from the day on
 }
 
 bool StartsWith(const std::wstring& s, const wchar_t* prefix) { return s.rfind(prefix, 0) == 0; }

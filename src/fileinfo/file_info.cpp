@@ -87,7 +87,7 @@ std::vector<RegistryWrite> FileTypeRegistration(std::wstring_view extension, std
   return {{L"." + e, type},
           {type, std::nullopt},
           {type + L"\\DefaultIcon", app + L",0"},
-          {type + L"\\shell\\open\\command", app + L" \"%1\""}};
+          {type + L"\\shell\\open\\command", L"\"" + app + L"\" \"%1\""}};
 }
 
 bool IsProgramExtension(std::wstring_view extension) {

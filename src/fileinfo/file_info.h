@@ -59,6 +59,8 @@ std::optional<std::wstring> RenameTarget(std::wstring_view folder, std::wstring_
 
 // The keys made (and their default values set) to register an extension
 // (without its dot) with an application, under the classes root, in order.
+// The open command quotes the program: unquoted, a path with blanks would
+// make the shell try "C:\Program.exe" first.
 struct RegistryWrite {
   std::wstring key;
   std::optional<std::wstring> value;  // none: the key is only made

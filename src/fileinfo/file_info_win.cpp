@@ -66,14 +66,25 @@ std::wstring DefaultAppFromRegistry(const std::wstring& extension) {
   return CutOpenCommand(command);
 }
 
-bool IsExeRunning(const std::wstring& name) {
+std::size_t CountProcessesOf(const std::wstring& name) {
+  if (name.empty()) return 0;
   try {
     const std::vector<ProcessEntry> snapshot = TakeProcessSnapshot();
-    return std::any_of(snapshot.begin(), snapshot.end(),
-                       [&](const ProcessEntry& e) { return SameTextAscii(e.exeFile, name); });
+    return static_cast<std::size_t>(std::count_if(snapshot.begin(), snapshot.end(), [&](const ProcessEntry& e) {
+      return SameTextAscii(FileNamePart(e.exeFile), name);
+    }));
   } catch (const Error&) {
-    return false;
+    return 0;
   }
+}
+
+bool IsExeRunning(const std::wstring& name) { return CountProcessesOf(name) > 0; }
+
+bool HeldAgainstDelete(const std::wstring& path) {
+  const UniqueHandle file(CreateFileW(ExtendedLengthPath(path).c_str(), DELETE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      0, nullptr));
+  return !file.IsValid() && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 void RegisterFileType(const std::wstring& extension, const std::wstring& application) {
@@ -86,16 +97,27 @@ void RegisterFileType(const std::wstring& extension, const std::wstring& applica
   SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }
 
-bool SetFileDateTime(const std::wstring& path, double localTime) {
-  if (FileLastWritten(path) == 0) return false;
-  const std::uint32_t dos = SerialToDosDateTime(localTime);
+DateChange SetFileDateTime(const std::wstring& path, double localTime) {
+  int y, m, d, h, mi, sec, ms;
+  DecodeDateTime(localTime, y, m, d, h, mi, sec, ms);
+  const SYSTEMTIME wanted{static_cast<WORD>(y), static_cast<WORD>(m),   0, static_cast<WORD>(d),
+                          static_cast<WORD>(h), static_cast<WORD>(mi), static_cast<WORD>(sec & ~1), 0};
   FILETIME local, utc;
-  if (dos == 0 || !DosDateTimeToFileTime(static_cast<WORD>(dos >> 16), static_cast<WORD>(dos & 0xFFFF), &local) ||
-      !LocalFileTimeToFileTime(&local, &utc))
-    return false;
-  const UniqueHandle file(CreateFileW(ExtendedLengthPath(path).c_str(), FILE_WRITE_ATTRIBUTES,
+  if (y == 0 || !SystemTimeToFileTime(&wanted, &local) || !LocalFileTimeToFileTime(&local, &utc))
+    return {DateChange::NotHeld};
+  const UniqueHandle file(CreateFileW(ExtendedLengthPath(path).c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
-  return file.IsValid() && SetFileTime(file.Get(), nullptr, nullptr, &utc);
+  FILETIME before, after;
+  if (!file.IsValid() || !GetFileTime(file.Get(), nullptr, nullptr, &before) ||
+      !SetFileTime(file.Get(), nullptr, nullptr, &utc))
+    return {DateChange::Failed, GetLastError()};
+  // A file system cuts what it cannot hold (ext4 keeps nothing before 1901,
+  // FAT nothing before 1980) and says nothing: the file keeps its own date then.
+  if (GetFileTime(file.Get(), nullptr, nullptr, &after) && CompareFileTime(&after, &utc) != 0) {
+    SetFileTime(file.Get(), nullptr, nullptr, &before);
+    return {DateChange::NotHeld};
+  }
+  return {DateChange::Done};
 }
 
 UniqueIcon AssociatedIcon(const std::wstring& path) {

@@ -25,19 +25,32 @@ ExecutableSearch FindExecutableFor(const std::wstring& path);
 // none is registered.
 std::wstring DefaultAppFromRegistry(const std::wstring& extension);
 
-// Whether a running process has that executable name, letter case (A-Z)
-// aside; false when the processes cannot be listed.
+// How many running processes have that executable name as the process
+// snapshot gives it (a file name), letter case (A-Z) aside; 0 when the
+// processes cannot be listed. IsExeRunning: at least one.
+std::size_t CountProcessesOf(const std::wstring& name);
 bool IsExeRunning(const std::wstring& name);
+
+// Whether a program holds the file open so that it cannot be deleted (a
+// sharing violation), as against a refusal that ending a program cannot
+// change (read only, no rights, gone).
+bool HeldAgainstDelete(const std::wstring& path);
 
 // Registers the extension with the application (FileTypeRegistration) and
 // tells the shell. Throws Error with the run-time's registry text when a key
 // cannot be made or written; the writes before stay.
 void RegisterFileType(const std::wstring& extension, const std::wstring& application);
 
-// Sets the file's last-write time to the local date-time (through its DOS
-// form: two-second steps, 1980 to 2107) when that time can be read now.
-// False when anything fails; nobody is told.
-bool SetFileDateTime(const std::wstring& path, double localTime);
+// Sets the file's last-write time to the local date-time, in the two-second
+// steps of the DOS form, anywhere in the range a file's time holds (from
+// 1601). NotHeld when the date lies outside it, or the file system would
+// keep another date (then the file keeps its own); Failed with the system's
+// error code when the file refuses.
+struct DateChange {
+  enum How { Done, NotHeld, Failed } how = Failed;
+  DWORD error = 0;
+};
+DateChange SetFileDateTime(const std::wstring& path, double localTime);
 
 // The icon the shell shows for the file (its own, or its program's).
 UniqueIcon AssociatedIcon(const std::wstring& path);

@@ -1,6 +1,7 @@
 #include "fileinfo/file_info_window.h"
 
 #include "base/errors.h"
+#include "base/safe_hands.h"
 #include "base/path.h"
 #include "base/text.h"
 #include "fileinfo/file_helpers.h"
@@ -11,6 +12,8 @@
 #include "win/locale.h"
 #include "win/pictures.h"
 #include "win/placement.h"
+#include "win/recycle_bin.h"
+#include "win/system_message.h"
 
 namespace corvel {
 
@@ -113,6 +116,8 @@ constexpr Bilingual kRenameRefused{L"Kann Datei nicht umbenennen! Datei in Benut
 constexpr Bilingual kRenamed{L"Datei umbenannt.", L"File renamed."};
 constexpr Bilingual kOverwrite{L" existiert bereits! Datei \u00fcberschreiben?", L" already exists! Overwrite file?"};
 constexpr Bilingual kNoApplication{L"Keine Anwendung angegeben!", L"No application specified!"};
+constexpr Bilingual kDateNotHeld{L"Dieses Datum kann die Datei nicht tragen; sie beh\u00e4lt ihr Datum.",
+                                 L"The file cannot carry this date; it keeps its own."};
 // Extensionless files and programs (whose registration every program or
 // shortcut would go through) are not registered.
 constexpr Bilingual kTypeRefused{L"Dieser Dateityp kann nicht registriert werden!",
@@ -186,6 +191,10 @@ void TFormLock::FormShow() {
 }
 
 bool TFormLock::PreviewKeyDown(WPARAM vk) {
+  if (vk == VK_RETURN && GetFocus() == Ctl(L"Edit1")) {
+    ShowTypedFile();
+    return true;
+  }
   if (vk != VK_F1) return false;
   help_.Open(hwnd(), help_.File(), kHelpContext);
   return true;
@@ -205,6 +214,7 @@ void TFormLock::ShowIndicator(const wchar_t* image, const wchar_t* label, bool s
 void TFormLock::ShowDefaultPicture() { SetCtlIcon(L"Image1", LoadPicture(Picture::FileInfo, Scale(24, Dpi()))); }
 
 void TFormLock::ClearFileInfo() {
+  shown_.clear();
   ShowIndicator(L"ImageJa1", L"Label2", false);
   ShowIndicator(L"ImageJa2", L"Label3", false);
   ShowIndicator(L"ImageJa3", L"Label5", false);
@@ -256,31 +266,48 @@ void TFormLock::ShowFileInfo(const std::wstring& path) {
     if (ticked[i]) SetCtlChecked(kAttributeBoxes[i], true);
 }
 
-void TFormLock::FilesDropped(const std::vector<std::wstring>& paths) {
-  if (paths.empty()) return;
+void TFormLock::ShowFile(const std::wstring& path) {
   ClearFileInfo();
-  SetCtlText(L"Edit1", paths.front());
-  ShowFileInfo(paths.front());
+  SetCtlText(L"Edit1", path);
+  shown_ = path;
+  ShowFileInfo(path);
+}
+
+void TFormLock::FilesDropped(const std::vector<std::wstring>& paths) {
+  if (!paths.empty()) ShowFile(paths.front());
 }
 
 void TFormLock::ToolButton1Click() {
   std::wstring path;
-  if (!dialogs().OpenFile({}, path)) return;
-  ClearFileInfo();
-  path = AsciiLower(path);
-  SetCtlText(L"Edit1", path);
-  ShowFileInfo(path);
+  if (dialogs().OpenFile({}, path)) ShowFile(AsciiLower(path));
+}
+
+void TFormLock::ShowTypedFile() {
+  // A name may end in a blank: the text is trimmed only when it names no file as it stands.
+  const std::wstring typed = CtlText(L"Edit1"), trimmed = Trim(typed);
+  if (trimmed.empty()) return ClearFileInfo();
+  const bool asTyped = FileExists(ExtendedLengthPath(typed));
+  ShowFile(asTyped || !FileExists(ExtendedLengthPath(trimmed)) ? typed : trimmed);
+}
+
+std::optional<std::wstring> TFormLock::FileToActOn() {
+  if (CtlText(L"Edit1") == shown_) return shown_;
+  ShowTypedFile();
+  return std::nullopt;
 }
 
 void TFormLock::SpeedButton1Click() {
   std::wstring path;
   if (!dialogs().OpenFile({}, path)) return;
   SetCtlText(L"EditLApp", path);
-  // As designed, the whole path is compared with the programs' names.
-  ShowIndicator(L"ImageJa1", L"Label2", IsExeRunning(path));
+  // The process list names programs by their file names.
+  ShowIndicator(L"ImageJa1", L"Label2", IsExeRunning(FileNamePart(path)));
 }
 
 bool TFormLock::EndProgram(const std::wstring& name) {
+  const std::size_t count = CountProcessesOf(name);
+  if (count == 0) return true;  // ended meanwhile
+  if (!AskBeforeActing(dialogs(), kMainBoxCaption, EndProgramQuestion(language, name, count))) return false;
   TerminateProcessByName(name);
   Sleep(kEndWaitMs);
   if (!IsExeRunning(name)) return true;
@@ -288,95 +315,123 @@ bool TFormLock::EndProgram(const std::wstring& name) {
   return false;
 }
 
+bool TFormLock::EndShownPrograms() {
+  const std::wstring app = FileNamePart(CtlText(L"EditLApp")), defaultApp = FileNamePart(CtlText(L"EditDefApp"));
+  const bool appShown = IndicatorShown(L"ImageJa1");
+  const bool appEnded = appShown && EndProgram(app);
+  if (appEnded) ShowIndicator(L"ImageJa1", L"Label2", false);
+  // Mostly both are one program: the answer given for it stands.
+  const bool defaultEnded = IndicatorShown(L"ImageJa2") &&
+                            (appShown && SameTextAscii(app, defaultApp) ? appEnded : EndProgram(defaultApp));
+  if (defaultEnded) ShowIndicator(L"ImageJa2", L"Label3", false);
+  return appEnded || defaultEnded;
+}
+
 void TFormLock::ToolButton2Click() {
-  if (IndicatorShown(L"ImageJa1") && EndProgram(FileNamePart(CtlText(L"EditLApp"))))
-    ShowIndicator(L"ImageJa1", L"Label2", false);
-  if (IndicatorShown(L"ImageJa2") && EndProgram(FileNamePart(CtlText(L"EditDefApp"))))
-    ShowIndicator(L"ImageJa2", L"Label3", false);
-  ShowIndicator(L"ImageJa3", L"Label5", FileInUse(CtlText(L"Edit1")));
+  const auto file = FileToActOn();
+  if (!file) return;
+  EndShownPrograms();
+  ShowIndicator(L"ImageJa3", L"Label5", FileInUse(*file));
 }
 
 void TFormLock::SpeedButton3Click() {
-  const std::wstring path = CtlText(L"Edit1");
-  auto remove = [&] { return DeleteFileW(ExtendedLengthPath(path).c_str()) != 0; };
-  bool deleted = remove();
-  if (!deleted) {
-    // The program holding the file would lose its unsaved work: it ends only when the user agrees.
-    if (IndicatorShown(L"ImageJa1") &&
-        dialogs().ShowMessageBox(messages_[Msg::ConfirmTerminate], kMainBoxCaption,
-                                 mb::kIconQuestion | mb::kYesNo) == mb::kIdYes) {
-      ToolButton2Click();
-      Sleep(kEndWaitMs);
-    }
-    deleted = remove();
+  const auto file = FileToActOn();
+  if (!file || file->empty()) return;
+  RemovalResult result = DeleteFileAsked(dialogs(), language, kMainBoxCaption, *file);
+  if (result.how == Removal::Kept) return;
+  // Ending the program that holds the file open helps; for a file that is
+  // read only, not ours or gone it cannot.
+  if (!result.Removed() && IndicatorShown(L"ImageJa1") && HeldAgainstDelete(*file) && EndShownPrograms()) {
+    Sleep(kEndWaitMs);
+    result = CanRecycle(*file) ? RecycleFile(*file) : DeleteFileForGood(*file);
   }
-  if (!deleted) {
-    dialogs().MessageDlg(kDeleteFailed.In(language) + path, DlgType::Error, kBtnOk);
+  if (!result.Removed()) {
+    dialogs().MessageDlg(kDeleteFailed.In(language) + *file + L"\n" + result.error, DlgType::Error, kBtnOk);
     return;
   }
   Box(kDeleted, mb::kIconInformation);
   ClearFileInfo();
 }
 
-std::wstring TFormLock::ChosenFile() const {
-  // A name may end in a blank: the text is trimmed only when it names no file as it stands.
-  const std::wstring typed = CtlText(L"Edit1");
-  for (const std::wstring& path : {typed, Trim(typed)})
-    if (!path.empty() && FileExists(ExtendedLengthPath(path))) return path;
-  return {};
+bool TFormLock::HeldByAProgram(const std::wstring& path) const {
+  const DWORD attributes = GetFileAttributesW(ExtendedLengthPath(path).c_str());
+  return IndicatorShown(L"ImageJa3") &&
+         (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY));
+}
+
+void TFormLock::ShowAttributes(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(ExtendedLengthPath(path).c_str());
+  const AttributeBoxes boxes = BoxesFromAttributes(attributes == INVALID_FILE_ATTRIBUTES ? 0 : attributes);
+  const bool ticked[] = {boxes.archive, boxes.readOnly, boxes.hidden, boxes.system};
+  for (int i = 0; i < 4; ++i) SetCtlChecked(kAttributeBoxes[i], ticked[i]);
 }
 
 void TFormLock::ToolButton4Click() {
-  const std::wstring path = ChosenFile();
-  if (path.empty()) return;
-  if (IndicatorShown(L"ImageJa3")) return Box(kAttributesRefused, mb::kIconError);
+  const auto file = FileToActOn();
+  if (!file || !FileExists(ExtendedLengthPath(*file))) return;
+  if (HeldByAProgram(*file)) return Box(kAttributesRefused, mb::kIconError);
   const AttributeBoxes boxes{CtlChecked(L"CheckBox2"), CtlChecked(L"CheckBox3"), CtlChecked(L"CheckBox4"),
                              CtlChecked(L"CheckBox5")};
-  SetFileAttributesW(ExtendedLengthPath(path).c_str(), AttributesFromBoxes(boxes));
+  if (!SetFileAttributesW(ExtendedLengthPath(*file).c_str(), AttributesFromBoxes(boxes))) {
+    const DWORD error = GetLastError();
+    ShowAttributes(*file);  // the boxes show the file as it stayed
+    return Box(kAttributesRefused, mb::kIconError, L"\n" + SystemMessage(error));
+  }
   Sleep(kEndWaitMs);
-  ShowFileInfo(path);
+  ShowFileInfo(*file);
 }
 
 void TFormLock::ToolButton7Click() {
-  const std::wstring path = ChosenFile();
-  if (path.empty()) return;
-  if (CtlChecked(L"CheckBox3") || IndicatorShown(L"ImageJa3")) return Box(kDateRefused, mb::kIconError);
+  const auto file = FileToActOn();
+  if (!file || !FileExists(ExtendedLengthPath(*file))) return;
+  if (HeldByAProgram(*file)) return Box(kDateRefused, mb::kIconError);
   std::wstring answer = DateTimeText(LocalNow());
   // Cancelled, the file keeps its date.
   if (!dialogs().InputQuery(kDateCaption.In(language), kDatePrompt.In(language), answer)) return;
-  SetFileDateTime(path, StrToDateTime(answer, UserDateTimeFormat()));
+  const DateChange change = SetFileDateTime(*file, StrToDateTime(answer, UserDateTimeFormat()));
+  if (change.how == DateChange::NotHeld) return Box(kDateNotHeld, mb::kIconError);
+  if (change.how == DateChange::Failed) return Box(kDateRefused, mb::kIconError, L"\n" + SystemMessage(change.error));
   app::ProcessMessages();
   Sleep(kEndWaitMs);
-  ShowFileInfo(path);
+  ShowFileInfo(*file);
 }
 
 void TFormLock::ToolButton8Click() {
-  if (CtlChecked(L"CheckBox3") || IndicatorShown(L"ImageJa3")) return Box(kRenameRefused, mb::kIconError);
-  const std::wstring path = ChosenFile();
-  if (path.empty()) return;
+  const auto file = FileToActOn();
+  if (!file) return;
+  if (HeldByAProgram(*file)) return Box(kRenameRefused, mb::kIconError);
+  const std::wstring path = *file;
+  if (!FileExists(ExtendedLengthPath(path))) return;
   RenameFields fields = SplitForRename(FileNamePart(path));
   if (!rename_.Ask(fields)) return;
   const auto target = RenameTarget(FolderPart(path), fields.name, fields.extension);
   if (!target) return Box(kRenameRefused, mb::kIconWarning);
   const std::wstring from = ExtendedLengthPath(path), to = ExtendedLengthPath(*target);
+  auto renamed = [&] {
+    Box(kRenamed, mb::kIconInformation);
+    ShowFile(*target);
+  };
+  auto refused = [&](DWORD error) { Box(kRenameRefused, mb::kIconWarning, L"\n" + SystemMessage(error)); };
   if (SameFile(path, *target)) {
     // The file itself is never overwritten: an unchanged name stays, a new
     // letter case (or another spelling of the same file) is a plain rename.
     if (*target == path) return;
-    if (RenameSameFile(path, *target)) return Box(kRenamed, mb::kIconInformation);
-    return Box(kRenameRefused, mb::kIconWarning);
+    if (RenameSameFile(path, *target)) return renamed();
+    return refused(GetLastError());
   }
-  if (MoveFileW(from.c_str(), to.c_str())) return Box(kRenamed, mb::kIconInformation);
-  if (!FileExists(to)) return Box(kRenameRefused, mb::kIconWarning);
+  if (MoveFileW(from.c_str(), to.c_str())) return renamed();
+  const DWORD error = GetLastError();
+  if (!FileExists(to)) return refused(error);
   if (dialogs().ShowMessageBox(*target + kOverwrite.In(language), kMainBoxCaption, mb::kIconQuestion | mb::kYesNo) !=
       mb::kIdYes)
     return;
   // One step: a replace that fails leaves the old target as it was.
-  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return Box(kRenamed, mb::kIconInformation);
-  Box(kRenameRefused, mb::kIconWarning);
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return renamed();
+  refused(GetLastError());
 }
 
 void TFormLock::ToolButton9Click() {
+  if (!FileToActOn()) return;
   const std::wstring app = CtlText(L"EditLApp");
   std::wstring extension = CtlText(L"LabelExt");
   if (!extension.empty()) extension.erase(0, 1);

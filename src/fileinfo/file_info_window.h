@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,11 @@ class TFormLock : public TwoLanguageForm {
   void ToolButton8Click();   // rename
   void ToolButton9Click();   // register the file type
   void SpeedButton1Click();  // choose the application
-  bool PreviewKeyDown(WPARAM vk) override;  // FormKeyDown: F1
+  bool PreviewKeyDown(WPARAM vk) override;  // FormKeyDown: F1, Enter in Edit1
+  // Enter in Edit1: shows the file typed there.
+  void ShowTypedFile();
+  // The file the window shows, whose file info the fields hold.
+  const std::wstring& ShownFile() const { return shown_; }
 
  protected:
   void FormShow() override;
@@ -62,15 +67,29 @@ class TFormLock : public TwoLanguageForm {
   bool IndicatorShown(const wchar_t* image) const;
   void ShowIndicator(const wchar_t* image, const wchar_t* label, bool shown);
   void Box(const Bilingual& text, unsigned icon, const std::wstring& tail = {});
-  // Ends the program of that name; false (and the error box) when it still runs.
+  // Clears the display and shows that file.
+  void ShowFile(const std::wstring& path);
+  // The file a tool button acts on: the one shown (empty when none). When
+  // Edit1 holds another path, that is shown instead and the click ends
+  // there (nothing).
+  std::optional<std::wstring> FileToActOn();
+  // Ends every process of the program after a question that names it and
+  // says how many; false when it still runs (the error box) or the user
+  // said No.
   bool EndProgram(const std::wstring& name);
+  // ToolButton2's work: each running program shown, asked for; true when one ended.
+  bool EndShownPrograms();
+  // A program holds the file open: the in-use mark, not explained by the
+  // read-only attribute (which counts as in use too).
+  bool HeldByAProgram(const std::wstring& path) const;
+  // The four attribute boxes as the file's attributes are now.
+  void ShowAttributes(const std::wstring& path);
   void ShowDefaultPicture();
-  // The file Edit1 names, as typed or else trimmed; empty when it names none.
-  std::wstring ChosenFile() const;
 
   ApplicationHelp& help_;
   const MessageTable& messages_;
   TFormRename rename_;
+  std::wstring shown_;  // the file shown; empty when none
 };
 
 }  // namespace corvel

@@ -49,5 +49,32 @@ TEST(CalcFile, RoundTrip) {
   }
 }
 
+// Marks as a test stands-in for the system's classification.
+bool TestMark(wchar_t c) { return c == 0x02DC || c == 0x0303 || c == 0x0EB8 || c == 0x02B1; }
+
+TEST(CalcFile, ShapeSafeTextReplacesWhatWineCannotShape) {
+  const std::wstring r(1, 0xFFFD);
+  struct Case { std::wstring in, out; const char* what; };
+  const Case cases[] = {
+      {L"2^10+(3*4)/5 mod 2", L"2^10+(3*4)/5 mod 2", "a calculation stays"},
+      {L"1\t2\r\n", L"1\t2\r\n", "tab and line breaks stay"},
+      {std::wstring(L"\x02DC") + L"L", r + L"L", "the tilde of ANSI 0x98"},
+      {L"a\x0303\x0EB8\x02B1", L"a" + r + r + r, "every mark and modifier"},
+      {std::wstring(L"\x01\x1b\x7f\x85\x98", 5), r + r + r + r + r, "control characters"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShapeSafeText(c.in, TestMark), c.out) << c.what;
+  // ASCII and Latin-1 stay whatever the system calls them ("^" is a diacritic to it).
+  const std::wstring latin1 = L"2^10 `\u00b4\u00a8\u00e4\u00df";
+  EXPECT_EQ(ShapeSafeText(latin1, [](wchar_t) { return true; }), latin1);
+  if constexpr (sizeof(wchar_t) == 2) {
+    const std::wstring pair = {wchar_t(0xD83D), wchar_t(0xDE00)};
+    EXPECT_EQ(ShapeSafeText(pair + L"1", TestMark), pair + L"1") << "a pair is one character";
+    EXPECT_EQ(ShapeSafeText(std::wstring{wchar_t(0xD83D), L'1', wchar_t(0xDE00)}, TestMark), r + L"1" + r) << "halves alone";
+  }
+  // ANSI 0x98 as the code page gives it, the file that ended the program.
+  Latin1CodePage cp;
+  EXPECT_EQ(ShapeSafeText(DecodeCalcFile("\x98\x4C", cp), TestMark), r + L"L");
+}
+
 }  // namespace
 }  // namespace corvel

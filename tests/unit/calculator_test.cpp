@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "base/errors.h"
 #include "base/text.h"
@@ -214,60 +215,77 @@ TEST(Calculator, SquareRootRefusesBadOperands) {
   EXPECT_FALSE(blank.calc.TakeRequests().focusDisplay);
 }
 
-TEST(Calculator, KeyDownTable) {
-  struct Case { std::vector<int> keys; const wchar_t* display; };
+// Typed characters, whatever key of whatever layout typed them; "\r", "\b"
+// and "\x7f" stand for Enter, Backspace and Delete, which are key-downs
+// (Backspace also brings its character, which does nothing).
+void Typing(Calculator& calc, std::wstring_view keys) {
+  for (const wchar_t c : keys) {
+    if (c == L'\r') calc.KeyDown(13, false);
+    else if (c == L'\x7f') calc.KeyDown(46, false);
+    else if (c == L'\b') {
+      calc.KeyDown(8, false);
+      EXPECT_FALSE(calc.CharTyped(c));
+    } else {
+      calc.CharTyped(c);
+    }
+  }
+}
+
+TEST(Calculator, TypedCharactersAreTheKeys) {
+  struct Case { const wchar_t* typed; const wchar_t* display; };
   const Case cases[] = {
-      {{49, 107, 50, 13}, L"3"},               // 1 + 2 Enter
-      {{97, 187, 98, 13}, L"3"},               // numeric pad
-      {{55, 111, 50}, L"72"},                  // the pad's "/" is a character, not a key-down row
-      {{51, 106, 52, 13}, L"12"},
-      {{57, 109, 52, 13}, L"5"},
-      {{57, 189, 52, 13}, L"5"},
-      {{49, 110, 53, 188, 190}, L"1.5.."},
-      {{50, 220, 51, 13}, L"8"},               // the German "^" key
-      {{49, 50, 46}, L""},
-      {{49, 50, 8}, L""},
+      {L"1+2\r", L"3"},
+      {L"1+2+3\r", L"5"},       // one pending operation, as with the keys
+      {L"2+3=", L"5"},           // "=" is the "=" key, not "+"
+      {L"7/2\r", L"3.5"},
+      {L"3*4\r", L"12"},
+      {L"9-4\r", L"5"},
+      {L"1.5,", L"1.5."},        // both separators are the decimal key
+      {L"2^10\r", L"1024"},      // "^" is the power key
+      {L"200+5%", L"210"},
+      {L"1a2 b", L"12"},          // other characters do nothing
+      {L"12\b", L""},
+      {L"12\x7f", L""},
   };
   for (const auto& c : cases) {
     Fixture f;
-    for (int k : c.keys) f.calc.KeyDown(k, false);
-    EXPECT_EQ(f.calc.display.text, c.display);
+    Typing(f.calc, c.typed);
+    EXPECT_EQ(f.calc.display.text, c.display) << Narrow(c.typed);
+    EXPECT_TRUE(f.dialogs.calls.empty()) << Narrow(c.typed);
   }
+}
+
+TEST(Calculator, WhatTheKeyHandlersSwallow) {
   Fixture f;
+  EXPECT_TRUE(f.calc.CharTyped(L'1'));
+  EXPECT_FALSE(f.calc.CharTyped(L'a'));
+  EXPECT_TRUE(f.calc.TakeRequests().caretToEnd);
+  // Key codes of one layout are not read: the digit comes as its character.
+  EXPECT_FALSE(f.calc.KeyDown(50, false));
+  EXPECT_FALSE(f.calc.KeyDown(187, false));
+  EXPECT_FALSE(f.calc.KeyDown(220, false));
+  EXPECT_EQ(f.calc.display.text, L"1");
   EXPECT_TRUE(f.calc.KeyDown(13, false));
-  EXPECT_FALSE(f.calc.KeyDown(49, false));
   f.calc.TakeRequests();
   f.calc.KeyDown(112, false);
   EXPECT_EQ(f.calc.TakeRequests().helpContext, 120);
-  // Shift: nothing but the flag.
-  f.calc.display.text.clear();
-  f.calc.KeyDown(49, true);
-  EXPECT_TRUE(f.calc.shiftHeld);
+  // With Shift held a key-down does nothing.
+  f.calc.display.text = L"7";
+  EXPECT_FALSE(f.calc.KeyDown(46, true));
+  EXPECT_FALSE(f.calc.KeyDown(13, true));
+  EXPECT_EQ(f.calc.display.text, L"7");
+  // In edit mode the display takes the typing.
+  f.Keys(L"Edit");
+  EXPECT_FALSE(f.calc.CharTyped(L'1'));
+  EXPECT_FALSE(f.calc.KeyDown(46, false));
   EXPECT_EQ(f.calc.display.text, L"");
 }
 
-TEST(Calculator, KeyPressTable) {
-  Fixture f;
-  f.calc.display.text = L"6";
-  f.calc.KeyPress(L'*');  // the numeric pad's "*" after its key-down: no second operator
-  EXPECT_EQ(f.calc.display.text, L"6");
-  f.calc.KeyDown(187, true);  // Shift + "+" gives "*" on a German keyboard
-  f.calc.KeyPress(L'*');
-  EXPECT_FALSE(f.calc.shiftHeld);
-  EXPECT_EQ(f.calc.pendingExpression, L"6*");
-  f.calc.display.text = L"7";
-  f.calc.KeyPress(L'/');
-  EXPECT_EQ(f.calc.pendingExpression, L"7/");
-  f.calc.display.text = L"2";
-  f.calc.KeyPress(L'%');  // 7/(7/100 *2)
-  EXPECT_EQ(f.calc.display.text, L"50");
-}
-
-TEST(Calculator, DisplayCaretKeyInEditMode) {
+TEST(Calculator, DeadCircumflexInTheDisplay) {
   Fixture f;
   f.Keys(L"Edit");
   f.calc.TakeRequests();
-  f.calc.DisplayKeyDown(220);
+  f.calc.DisplayDeadCircumflex();
   const CalcRequests r = f.calc.TakeRequests();
   EXPECT_TRUE(r.simulateSpace);
   EXPECT_TRUE(r.caretToEnd);
@@ -277,11 +295,9 @@ TEST(Calculator, DisplayCaretKeyInEditMode) {
 TEST(Calculator, ShowRestoresNormalModeAndKeepsPendingAndMemory) {
   Fixture f;
   f.Keys(L"5 M<- 1 + Edit");
-  f.calc.shiftHeld = true;
   f.calc.Show(0);
   EXPECT_EQ(f.calc.calcMode, L"");
   EXPECT_TRUE(f.calc.display.readOnly);
-  EXPECT_FALSE(f.calc.shiftHeld);
   EXPECT_EQ(f.calc.pendingExpression, L"51+");
   EXPECT_EQ(f.calc.calcMemory, std::wstring(L"5"));
   EXPECT_TRUE(f.calc.TakeRequests().focusDisplay);

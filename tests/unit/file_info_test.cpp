@@ -150,10 +150,13 @@ TEST(FileInfoRules, FileTypeRegistration) {
             (std::vector<RegistryWrite>{{L".txt", L"txtfile"},
                                         {L"txtfile", std::nullopt},
                                         {L"txtfile\\DefaultIcon", L"C:\\Tools\\ed.exe,0"},
-                                        {L"txtfile\\shell\\open\\command", L"C:\\Tools\\ed.exe \"%1\""}}));
-  // A path with blanks is written as it is, without quotes of its own.
+                                        {L"txtfile\\shell\\open\\command", L"\"C:\\Tools\\ed.exe\" \"%1\""}}));
+  // The program is quoted: unquoted, the shell would try "C:\Program.exe" first.
   EXPECT_EQ(FileTypeRegistration(L"abc", L"C:\\Program Files\\A B\\a.exe").back().value,
-            L"C:\\Program Files\\A B\\a.exe \"%1\"");
+            L"\"C:\\Program Files\\A B\\a.exe\" \"%1\"");
+  // What is registered reads back as the program.
+  EXPECT_EQ(CutOpenCommand(*FileTypeRegistration(L"abc", L"C:\\Program Files\\A B\\a.exe").back().value),
+            L"C:\\Program Files\\A B\\a.exe");
   for (const wchar_t* program : {L"exe", L"EXE", L"com", L"bat", L"Cmd", L"pif", L"scr", L"lnk"})
     EXPECT_TRUE(IsProgramExtension(program)) << Narrow(program);
   for (const wchar_t* other : {L"txt", L"exe2", L"", L"ex", L"dll"}) EXPECT_FALSE(IsProgramExtension(other));

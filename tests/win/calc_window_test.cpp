@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "base/codepage.h"
 #include "win/folders.h"
@@ -13,12 +16,18 @@
 #include "doubles/recording_help.h"
 #include "doubles/scripted_dialogs.h"
 #include "support/temp_folder.h"
+#include "win/clipboard.h"
 #include "win/files.h"
 
 namespace corvel {
 namespace {
 
 using testing::TempFolder;
+
+struct Stroke {
+  WORD vk;
+  bool shift = false;
+};
 
 class CalcWindow : public ::testing::Test {
  protected:
@@ -74,6 +83,40 @@ class CalcWindow : public ::testing::Test {
     app::DispatchOne(m);
   }
   void Type(const std::wstring& text) { SetText(Display(), GetText(Display()) + text); }
+  // Keys pressed on the keyboard, through the system's input queue.
+  void Strokes(const std::vector<Stroke>& keys) {
+    SetForegroundWindow(calc->hwnd());
+    SetFocus(Display());
+    std::vector<INPUT> in;
+    auto key = [&](WORD vk, bool up) {
+      INPUT i{INPUT_KEYBOARD};
+      i.ki.wVk = vk;
+      i.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+      i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+      in.push_back(i);
+    };
+    for (const Stroke& k : keys) {
+      if (k.shift) key(VK_SHIFT, false);
+      key(k.vk, false);
+      key(k.vk, true);
+      if (k.shift) key(VK_SHIFT, true);
+    }
+    ASSERT_EQ(SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT)), in.size());
+  }
+  // Whether the display shows the text within a second, while messages run.
+  bool ShownWithin(const std::wstring& text) {
+    for (int i = 0; i < 100; ++i) {
+      app::ProcessMessages();
+      if (Shown() == text) return true;
+      Sleep(10);
+    }
+    return false;
+  }
+  // Paints the window now, as the user would see it.
+  void Paint() {
+    RedrawWindow(calc->hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    app::ProcessMessages();
+  }
 
   ScriptedDialogs dialogs;
   Latin1CodePage codePage;
@@ -178,22 +221,35 @@ TEST_F(CalcWindow, PowerKeyInEditMode) {
   EXPECT_TRUE(GetWindowLongW(Display(), GWL_STYLE) & ES_READONLY);
 }
 
+// Keys as the keyboard of the test display (a US layout) sends them: the
+// characters they type decide, not the key codes of one layout.
 TEST_F(CalcWindow, KeyboardInNormalMode) {
-  Press(L"CE");
-  for (UINT vk : {UINT(0x31), UINT(VK_ADD), UINT(0x32), UINT(VK_RETURN)}) Key(vk);
-  EXPECT_EQ(Shown(), L"3");
-  Key(VK_DELETE);
-  EXPECT_EQ(Shown(), L"");
-  for (UINT vk : {UINT(VK_NUMPAD6), UINT(VK_MULTIPLY)}) Key(vk);
-  Char(L'*');  // the pad's character after its key-down: no second operator
-  Key('7');
-  Char(L'/');
-  Key('2');
-  Key(VK_RETURN);
-  EXPECT_EQ(Shown(), L"3.5") << "6* was replaced by 7/";
-  Key(VK_BACK);
-  for (UINT vk : {UINT(0x32), UINT(220), UINT(0x33), UINT(VK_RETURN)}) Key(vk);
-  EXPECT_EQ(Shown(), L"8");
+  struct Case { std::vector<Stroke> keys; const wchar_t* shown; };
+  const Case cases[] = {
+      {{{'1'}, {VK_OEM_PLUS, true}, {'2'}, {VK_OEM_PLUS, true}, {'3'}, {VK_RETURN}}, L"5"},  // one pending operation
+      {{{'2'}, {VK_OEM_PLUS, true}, {'3'}, {VK_OEM_PLUS}}, L"5"},                            // "=" is "="
+      {{{VK_NUMPAD1}, {VK_ADD}, {VK_NUMPAD2}, {VK_RETURN}}, L"3"},                           // the numeric pad
+      {{{VK_NUMPAD6}, {VK_MULTIPLY}, {'7'}, {VK_DIVIDE}, {'2'}, {VK_RETURN}}, L"3.5"},      // 6* replaced by 7/
+      {{{'7'}, {'8', true}, {'3'}, {VK_RETURN}}, L"21"},
+      {{{'9'}, {VK_OEM_MINUS}, {'4'}, {VK_RETURN}}, L"5"},
+      {{{'1'}, {VK_OEM_PERIOD}, {'5'}, {VK_DECIMAL}}, L"1.5."},
+      {{{'2'}, {'6', true}, {'3'}, {VK_RETURN}}, L"8"},                                       // "^" is the power key
+      {{{'2'}, {'0'}, {'0'}, {VK_OEM_PLUS, true}, {'5'}, {'5', true}}, L"210"},                // "%"
+      {{{'1'}, {'2'}, {VK_BACK}}, L""},
+      {{{'1'}, {'2'}, {VK_DELETE}}, L""},
+      {{{'1'}, {'A'}, {VK_OEM_5}, {'2'}}, L"12"},                                              // letters, "\": nothing
+  };
+  // The numeric pad types its digits with Num Lock on, as on any keyboard.
+  const bool numLock = GetKeyState(VK_NUMLOCK) & 1;
+  if (!numLock) Strokes({{VK_NUMLOCK}});
+  for (const Case& c : cases) {
+    Press(L"CE");
+    calc->State().pendingExpression.clear();
+    Strokes(c.keys);
+    EXPECT_TRUE(ShownWithin(c.shown)) << Narrow(Shown()) << " instead of " << Narrow(c.shown);
+  }
+  if (!numLock) Strokes({{VK_NUMLOCK}});
+  EXPECT_TRUE(dialogs.calls.empty());
 }
 
 TEST_F(CalcWindow, SaveLoadRoundTrip) {
@@ -239,6 +295,70 @@ TEST_F(CalcWindow, HugeAndBinaryFilesLoadWithoutHarm) {
   calc->Loadcalculation1Click();
   Press(L"=");  // garbage in the display: an error message, no crash
   EXPECT_TRUE(IsWindow(calc->hwnd()));
+}
+
+// Under Wine the display's text shaping reads outside its buffers for a run
+// that opens with a mark or modifier (ANSI 0x98 is U+02DC) and ends the
+// program. Whatever a file holds, the display shows it, painted, in both
+// modes; what cannot be shaped shows as U+FFFD.
+TEST_F(CalcWindow, CorruptFilesShowWithoutEndingTheProgram) {
+  TempFolder folder;
+  const std::wstring file = folder / L"corrupt.clc";
+  testing::WriteBytes(file, "\x98\x4C");
+  for (const wchar_t* mode : {L"", L"Edit"}) {
+    Open(1);
+    Press(mode);
+    dialogs.AnswerText(file);
+    calc->Loadcalculation1Click();
+    Paint();
+    EXPECT_EQ(Shown(), L"\xFFFDL");
+  }
+
+  // Many small random files, in ANSI and behind each byte-order mark, with
+  // the code units that Wine's shaping trips over drawn often.
+  std::mt19937 random(20240611);
+  auto unit = [&]() -> wchar_t {
+    switch (random() % 6) {
+      case 0: return static_cast<wchar_t>(0x2B0 + random() % 0x50);   // modifier letters
+      case 1: return static_cast<wchar_t>(0x300 + random() % 0x70);   // combining marks
+      case 2: return static_cast<wchar_t>(0xE80 + random() % 0x80);   // Lao and its marks
+      case 3: return static_cast<wchar_t>(0xD800 + random() % 0x800); // surrogate halves
+      case 4: return static_cast<wchar_t>(random() % 0x80);           // ASCII and controls
+      default: return static_cast<wchar_t>(random() % 0x10000);
+    }
+  };
+  for (int n = 0; n < 400; ++n) {
+    std::string bytes;
+    const int kind = n % 4, length = 1 + static_cast<int>(random() % 12);
+    if (kind == 1) bytes = "\xFF\xFE";
+    if (kind == 2) bytes = "\xFE\xFF";
+    if (kind == 3) bytes = "\xEF\xBB\xBF";
+    for (int i = 0; i < length; ++i) {
+      if (kind == 1 || kind == 2) {
+        const wchar_t u = unit();
+        const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+        bytes += kind == 1 ? std::string{lo, hi} : std::string{hi, lo};
+      } else {
+        bytes += static_cast<char>(random() % 256);
+      }
+    }
+    testing::WriteBytes(file, bytes);
+    dialogs.AnswerText(file);
+    calc->Loadcalculation1Click();
+    SendMessageW(Display(), EM_SETSEL, 0, -1);  // the caret walks the text too
+    Paint();
+    ASSERT_TRUE(IsWindow(calc->hwnd())) << n;
+  }
+  // Typed and pasted into the display in edit mode, the same holds.
+  SetText(Display(), L"");
+  for (const wchar_t c : {wchar_t(0x2DC), wchar_t(0x2B1), wchar_t(0xEB8), L'1'}) Char(c);
+  Paint();
+  EXPECT_EQ(Shown(), L"\xFFFD\xFFFD\xFFFD" L"1");
+  SetClipboardText(calc->hwnd(), L"\x2DC" L"2");
+  SendMessageW(Display(), WM_PASTE, 0, 0);
+  Paint();
+  EXPECT_EQ(Shown(), L"\xFFFD\xFFFD\xFFFD" L"1\xFFFD" L"2");
+  dialogs.calls.clear();
 }
 
 TEST_F(CalcWindow, LanguageHelpFileAndBeep) {

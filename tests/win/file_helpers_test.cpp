@@ -108,7 +108,7 @@ TEST_F(FileHelpers, FileSizeOfTakesTheHigh32Bits) {
 
 struct DateCase {
   int y, m, d, h, mi, s;
-  double expected;  // 0: no date
+  double expected;
   const char* what;
 };
 
@@ -120,8 +120,11 @@ std::vector<DateCase> DateCases() {
       {2024, 2, 29, 23, 59, 59, at(2024, 2, 29, 23, 59, 58), "leap day, last second"},
       {1980, 1, 1, 0, 0, 0, at(1980, 1, 1, 0, 0, 0), "first DOS second"},
       {2107, 12, 31, 23, 59, 59, at(2107, 12, 31, 23, 59, 58), "last DOS second"},
-      {1979, 12, 31, 23, 59, 59, 0, "before 1980: no DOS form"},
-      {2108, 1, 1, 0, 0, 0, 0, "after 2107: no DOS form"},
+      // Beyond the DOS form's years: the file's own date, in its steps.
+      {1979, 12, 31, 23, 59, 59, at(1979, 12, 31, 23, 59, 58), "before 1980"},
+      {1950, 6, 7, 8, 9, 11, at(1950, 6, 7, 8, 9, 10), "before 1970"},
+      {2108, 1, 1, 0, 0, 0, at(2108, 1, 1, 0, 0, 0), "after 2107"},
+      {2300, 2, 3, 4, 5, 6, at(2300, 2, 3, 4, 5, 6), "far after"},
   };
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <objbase.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <optional>
@@ -37,6 +39,8 @@ using testing::TempFolder;
 using testing::WriteBytes;
 
 constexpr const wchar_t* kNoAssociation = L"No application associated for this file type.";
+// A rename, then the renamed file shown (whose type the prefix associates with nothing).
+const std::vector<std::wstring> kRenamed{L"File renamed.", kNoAssociation};
 
 // An extension of this run only, so nothing the prefix knows is touched.
 std::wstring TestExtension() { return L"cvt" + std::to_wstring(GetCurrentProcessId()); }
@@ -55,6 +59,18 @@ void SetDefault(const std::wstring& key, const std::wstring& value) {
 
 double LocalWriteTime(const std::wstring& path) { return FileLastWritten(path); }
 
+// A date as the user types it: the order and separator of the short date.
+std::wstring Typed(int y, int m, int d) {
+  const DateTimeFormat f = UserDateTimeFormat();
+  const std::wstring sep(1, f.dateSeparator), year = std::to_wstring(y), month = std::to_wstring(m),
+                     day = std::to_wstring(d);
+  if (f.order == DateOrder::MonthDayYear) return month + sep + day + sep + year;
+  if (f.order == DateOrder::DayMonthYear) return day + sep + month + sep + year;
+  return year + sep + month + sep + day;
+}
+
+bool Dated(const std::wstring& path, double localTime) { return SetFileDateTime(path, localTime).how == DateChange::Done; }
+
 class FileInfoWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -63,6 +79,9 @@ class FileInfoWindow : public ::testing::Test {
     // host folder it cannot reach): else the test's folder stays current and
     // cannot be removed.
     SetCurrentDirectoryW(ProgramFolder().c_str());
+    // The shell's bin works through COM, as in the program, which starts it first.
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    binBefore = BinItems();
     messages.Fill(Language::kEnglish);
     window = std::make_unique<TFormLock>(dialogs, help, messages);
     window->Create(nullptr);
@@ -78,6 +97,7 @@ class FileInfoWindow : public ::testing::Test {
     RemoveClassKeys(extension);
     ShowWindow(window->hwnd(), SW_HIDE);
     app::ProcessMessages();
+    CoUninitialize();
   }
   void Open(Language language) {
     window->language = language;
@@ -111,12 +131,30 @@ class FileInfoWindow : public ::testing::Test {
   std::wstring StartProgram(const std::wstring& name) {
     const std::wstring program = folder / name;
     EXPECT_TRUE(CopyFileW((ProgramFolder() + L"keylog_helper.exe").c_str(), program.c_str(), TRUE));
+    Launch(program);
+    return program;
+  }
+  // One more process of a program.
+  void Launch(const std::wstring& program) {
     std::wstring command = L"\"" + program + L"\"";
     STARTUPINFOW si{sizeof si};
     PROCESS_INFORMATION pi{};
     EXPECT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
     helpers.push_back(pi);
-    return program;
+  }
+  // A folder of the test whose files' paths are longer than MAX_PATH; ends with a backslash.
+  std::wstring DeepFolder() {
+    std::wstring deep = folder.path();
+    for (int i = 0; i < 3; ++i) {
+      deep += std::wstring(100, static_cast<wchar_t>(L'a' + i)) + L"\\";
+      EXPECT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr));
+    }
+    return deep;
+  }
+  // How many items the prefix's Recycle Bin (the XDG trash of the test's home) holds.
+  static long long BinItems() {
+    SHQUERYRBINFO info{sizeof info};
+    return SHQueryRecycleBinW(nullptr, &info) == S_OK ? info.i64NumItems : -1;
   }
   bool Ended(std::size_t helper) { return WaitForSingleObject(helpers[helper].hProcess, 5000) == WAIT_OBJECT_0; }
   // Registers the test's extension with a program, as its own type.
@@ -134,6 +172,7 @@ class FileInfoWindow : public ::testing::Test {
   std::unique_ptr<TFormLock> window;
   std::vector<PROCESS_INFORMATION> helpers;
   const std::wstring extension = TestExtension();
+  long long binBefore = 0;
 };
 
 TEST_F(FileInfoWindow, SizeTextAndUnit) {
@@ -214,11 +253,11 @@ TEST_F(FileInfoWindow, DroppedPathsOfAnyLength) {
 
 TEST_F(FileInfoWindow, DatesLeaveOutMidnight) {
   const std::wstring path = File(L"dated.txt");
-  ASSERT_TRUE(SetFileDateTime(path, EncodeDate(2021, 3, 4)));
+  ASSERT_TRUE(Dated(path, EncodeDate(2021, 3, 4)));
   Drop({path});
   EXPECT_EQ(Text(L"EditDate1"), DateTimeText(EncodeDate(2021, 3, 4)));
   EXPECT_EQ(Text(L"EditDate1").find(L' '), std::wstring::npos) << Narrow(Text(L"EditDate1"));
-  ASSERT_TRUE(SetFileDateTime(path, EncodeDate(2021, 3, 4) + EncodeTime(10, 15, 37, 0)));
+  ASSERT_TRUE(Dated(path, EncodeDate(2021, 3, 4) + EncodeTime(10, 15, 37, 0)));
   Drop({path});
   EXPECT_EQ(Text(L"EditDate1"), DateTimeText(EncodeDate(2021, 3, 4) + EncodeTime(10, 15, 36, 0)));
   EXPECT_NE(Text(L"EditDate1").find(L' '), std::wstring::npos);
@@ -254,20 +293,31 @@ TEST_F(FileInfoWindow, AttributesRoundTrip) {
     // Every display asks the shell again, which knows no program for .txt here.
     EXPECT_EQ(Messages(), std::vector<std::wstring>{kNoAssociation});
   }
-  // Read-only counts as in use: the next change is refused.
+  // A read-only file shows as in use (it cannot be opened for writing), yet
+  // its read-only attribute can be cleared like any other.
   Show(path);
   EXPECT_TRUE(Shown(L"ImageJa3"));
   EXPECT_TRUE(Shown(L"Label5"));
   window->SetCtlChecked(L"CheckBox3", false);
   Click(L"ToolButton4");
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{kNoAssociation});
+  EXPECT_FALSE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY);
+  EXPECT_FALSE(Ticked(L"CheckBox3"));
+
+  // A file a program holds open is refused as designed, and keeps its attributes.
+  const HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Show(path);
+  window->SetCtlChecked(L"CheckBox4", true);
+  Click(L"ToolButton4");
+  CloseHandle(held);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Cannot edit file attributes! File in use or read only"});
-  EXPECT_TRUE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY);
-  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_FALSE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
 }
 
 TEST_F(FileInfoWindow, FileDate) {
   const std::wstring path = File(L"date.txt");
-  ASSERT_TRUE(SetFileDateTime(path, EncodeDate(2020, 1, 2) + EncodeTime(3, 4, 6, 0)));
+  ASSERT_TRUE(Dated(path, EncodeDate(2020, 1, 2) + EncodeTime(3, 4, 6, 0)));
   const double before = LocalWriteTime(path);
   Show(path);
 
@@ -297,11 +347,51 @@ TEST_F(FileInfoWindow, FileDate) {
   EXPECT_EQ(dialogs.Last().text, L"''tomorrow'' ist keine g\u00fcltige Datums-/Zeitangabe.");
   EXPECT_EQ(LocalWriteTime(path), EncodeDate(2019, 12, 31) + EncodeTime(23, 58, 58, 0));
 
-  // Read only ticked: refused.
-  dialogs.calls.clear();
-  window->SetCtlChecked(L"CheckBox3", true);
+  // A read-only file takes a new date like any other.
+  ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  Show(path);
+  ASSERT_TRUE(Ticked(L"CheckBox3"));
+  dialogs.AnswerText(DateTimeText(EncodeDate(2018, 7, 8) + EncodeTime(9, 10, 12, 0)));
   Click(L"ToolButton7");
-  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Cannot edit file date! File in use or read only."});
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"Enter Date/Time", kNoAssociation}));
+  EXPECT_EQ(LocalWriteTime(path), EncodeDate(2018, 7, 8) + EncodeTime(9, 10, 12, 0));
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Dates before 1980 and after 2107 are shown and set as the file system
+// holds them; a date the file cannot carry is refused with a message and
+// the file keeps its own.
+TEST_F(FileInfoWindow, DatesOutsideTheDosRange) {
+  const std::wstring path = File(L"old.txt");
+  const double dates[] = {EncodeDate(1950, 5, 6) + EncodeTime(7, 8, 10, 0), EncodeDate(1975, 1, 2),
+                          EncodeDate(2150, 11, 12) + EncodeTime(13, 14, 16, 0)};
+  ASSERT_TRUE(Dated(path, dates[0]));
+  Show(path);
+  EXPECT_EQ(Text(L"EditDate1"), DateTimeText(dates[0]));
+  EXPECT_NE(Text(L"EditDate1").find(L"1950"), std::wstring::npos) << Narrow(Text(L"EditDate1"));
+  for (const double date : dates) {
+    dialogs.AnswerText(DateTimeText(date));
+    Click(L"ToolButton7");
+    EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"Enter Date/Time", kNoAssociation}));
+    EXPECT_EQ(LocalWriteTime(path), date) << Narrow(DateTimeText(date));
+    EXPECT_EQ(Text(L"EditDate1"), DateTimeText(date));
+  }
+
+  // Before 1601 no file's time reaches; 1700 the test's Linux file system
+  // would cut to 1901 without a word: refused (NTFS takes it).
+  for (const int year : {1500, 1700}) {
+    const double date = EncodeDate(year, 3, 4);
+    dialogs.AnswerText(Typed(year, 3, 4));
+    Click(L"ToolButton7");
+    const std::vector<std::wstring> shown = Messages();
+    if (LocalWriteTime(path) == date) continue;
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"Enter Date/Time", L"The file cannot carry this date; it keeps its own."}));
+    EXPECT_EQ(LocalWriteTime(path), dates[2]);
+  }
+  // A file that refuses the change gives the system's reason.
+  const DateChange refused = SetFileDateTime(folder / L"missing.txt", dates[1]);
+  EXPECT_EQ(refused.how, DateChange::Failed);
+  EXPECT_EQ(refused.error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 class RenameTest : public FileInfoWindow {
@@ -350,9 +440,10 @@ TEST_F(RenameTest, ConfirmingTheOfferedNameKeepsTheFile) {
   EXPECT_EQ(Files(), std::vector<std::wstring>{L"archive.tar.gz"});
 
   Rename(folder / L"archive.tar.gz", RenameFields{L"archive", L"tgz"});
-  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"File renamed."});
+  EXPECT_EQ(Messages(), kRenamed);
   EXPECT_EQ(Files(), std::vector<std::wstring>{L"archive.tgz"});
-  EXPECT_EQ(Text(L"Edit1"), folder / L"archive.tar.gz") << "the window keeps the old path";
+  EXPECT_EQ(Text(L"Edit1"), folder / L"archive.tgz") << "the window shows the new name";
+  EXPECT_EQ(window->ShownFile(), folder / L"archive.tgz");
 }
 
 TEST_F(RenameTest, NamesWithoutExtensionAndTypedDots) {
@@ -360,7 +451,7 @@ TEST_F(RenameTest, NamesWithoutExtensionAndTypedDots) {
   EXPECT_EQ(offered, (RenameFields{L"README", L""}));
   EXPECT_TRUE(Messages().empty());
   Rename(folder / L"README", RenameFields{L"notes", L".bak"});
-  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"File renamed."});
+  EXPECT_EQ(Messages(), kRenamed);
   EXPECT_EQ(Files(), std::vector<std::wstring>{L"notes.bak"});
   Rename(folder / L"notes.bak", RenameFields{L"plain", L""});
   EXPECT_EQ(Files(), std::vector<std::wstring>{L"plain"});
@@ -386,7 +477,7 @@ TEST_F(RenameTest, OverwritingAskedAndDoneInOneStep) {
 
   Rename(source, RenameFields{L"old", L"txt"}, mb::kIdYes);
   EXPECT_EQ(Messages(), (std::vector<std::wstring>{folder / L"old.txt" + L" already exists! Overwrite file?",
-                                                L"File renamed."}));
+                                                L"File renamed.", kNoAssociation}));
   EXPECT_EQ(ReadWholeFile(folder / L"old.txt"), std::string("xxx"));
   EXPECT_EQ(Files(), std::vector<std::wstring>{L"old.txt"});
 
@@ -396,7 +487,10 @@ TEST_F(RenameTest, OverwritingAskedAndDoneInOneStep) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   Rename(other, RenameFields{L"old", L"txt"}, mb::kIdYes);
   CloseHandle(held);
-  EXPECT_EQ(Messages().back(), L"Cannot rename file! File in use or read only!");
+  // Refused by the system: its reason follows the message.
+  const std::wstring refused = Messages().back();
+  EXPECT_EQ(refused.rfind(L"Cannot rename file! File in use or read only!\n", 0), 0u) << Narrow(refused);
+  EXPECT_GT(refused.size(), 47u);
   EXPECT_EQ(ReadWholeFile(folder / L"old.txt"), std::string("xxx"));
   EXPECT_EQ(Files(), (std::vector<std::wstring>{L"old.txt", L"other.dat"}));
 }
@@ -404,21 +498,33 @@ TEST_F(RenameTest, OverwritingAskedAndDoneInOneStep) {
 // The file itself is never "overwritten": a new letter case is a rename.
 TEST_F(RenameTest, ATargetOfTheSameNameIsTheFileItself) {
   Rename(File(L"Case.txt", 7), RenameFields{L"CASE", L"TXT"});
-  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"File renamed."});
+  EXPECT_EQ(Messages(), kRenamed);
   EXPECT_EQ(Files(), std::vector<std::wstring>{L"CASE.TXT"});
   EXPECT_EQ(FileSizeOf(folder / L"CASE.TXT"), 7u);
 }
 
-TEST_F(RenameTest, RefusedForReadOnlyFiles) {
+// A read-only file is renamed like any other (it stays read only); one a
+// program holds open is refused as designed.
+TEST_F(RenameTest, ReadOnlyFilesAreRenamedHeldOnesRefused) {
   const std::wstring path = File(L"locked.txt");
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
-  Drop({path});
+  Rename(path, RenameFields{L"unlocked", L"txt"});
+  EXPECT_EQ(Messages(), kRenamed);
+  EXPECT_EQ(Files(), std::vector<std::wstring>{L"unlocked.txt"});
+  EXPECT_TRUE(GetFileAttributesW((folder / L"unlocked.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
+  SetFileAttributesW((folder / L"unlocked.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  const HANDLE held =
+      CreateFileW((folder / L"unlocked.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Drop({folder / L"unlocked.txt"});
   dialogs.calls.clear();
   Click(L"ToolButton8");
+  CloseHandle(held);
   ASSERT_EQ(dialogs.calls.size(), 1u);
   EXPECT_EQ(dialogs.Last().text, L"Cannot rename file! File in use or read only!");
   EXPECT_EQ(dialogs.Last().flags, mb::kOk | mb::kIconError);
-  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(Files(), std::vector<std::wstring>{L"unlocked.txt"});
 }
 
 // The handlers that change a file take it at any length as well.
@@ -445,7 +551,9 @@ TEST_F(RenameTest, LongPathsCanBeChanged) {
   Rename(shown + L"long.txt", RenameFields{L"taken", L"txt"}, mb::kIdNo);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{shown + L"taken.txt" + L" already exists! Overwrite file?"});
   Rename(shown + L"long.txt", RenameFields{L"moved", L"txt"});
-  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"File renamed."});
+  // The shell's association search takes no path this long.
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"File renamed.", L"Could not find \"moved.txt\" ."}));
+  EXPECT_EQ(window->ShownFile(), shown + L"moved.txt");
   EXPECT_EQ(GetFileAttributesW((deep + L"long.txt").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_NE(GetFileAttributesW((deep + L"moved.txt").c_str()), INVALID_FILE_ATTRIBUTES);
 }
@@ -472,14 +580,18 @@ TEST_F(RenameTest, NamesEndingInADotOrBlankAreTakenAsWritten) {
     const std::string action = c.action;
     if (action == "rename") {
       Rename(odd, RenameFields{L"renamed", L"txt"});
-      EXPECT_EQ(Messages(), std::vector<std::wstring>{L"File renamed."});
+      EXPECT_EQ(Messages(), kRenamed);
       EXPECT_EQ(ReadWholeFile(folder / L"renamed.txt"), std::string("odd"));
       DeleteFileW((folder / L"renamed.txt").c_str());
     } else {
       Show(odd);
       if (action == "delete") {
+        // The shell's bin would take the shorter name: this one goes for good, after saying so.
+        dialogs.AnswerBox(mb::kIdYes);
         Click(L"ToolButton3");
-        EXPECT_EQ(Messages(), std::vector<std::wstring>{L"File deleted."});
+        EXPECT_EQ(Messages(), (std::vector<std::wstring>{
+                                  L"There is no Recycle Bin for \"" + odd + L"\". Delete it for good? This cannot be undone.",
+                                  L"File deleted."}));
         EXPECT_EQ(GetFileAttributesW((L"\\\\?\\" + odd).c_str()), INVALID_FILE_ATTRIBUTES);
       } else if (action == "attributes") {
         window->SetCtlChecked(L"CheckBox4", true);
@@ -502,11 +614,14 @@ TEST_F(RenameTest, NamesEndingInADotOrBlankAreTakenAsWritten) {
   }
 }
 
-TEST_F(FileInfoWindow, TheAssociatedProgramRunsAndEnds) {
-  const std::wstring program = StartProgram(L"cvrun" + std::to_wstring(GetCurrentProcessId()) + L".exe");
+// Ending the associated program asks first, naming it and how many of its
+// processes end; No ends nothing.
+TEST_F(FileInfoWindow, TheAssociatedProgramEndsWhenTheUserAgrees) {
+  const std::wstring name = L"cvrun" + std::to_wstring(GetCurrentProcessId()) + L".exe";
+  const std::wstring program = StartProgram(name);
+  Launch(program);
   RegisterExtension(program);
-  const std::wstring document = File(L"doc." + extension);
-  Drop({document});
+  Drop({File(L"doc." + extension)});
   EXPECT_TRUE(SameFile(Text(L"EditLApp"), program)) << Narrow(Text(L"EditLApp"));
   EXPECT_EQ(Text(L"EditDefApp"), FileNamePart(program));
   EXPECT_TRUE(Shown(L"ImageJa1"));
@@ -515,48 +630,125 @@ TEST_F(FileInfoWindow, TheAssociatedProgramRunsAndEnds) {
   EXPECT_FALSE(Shown(L"ImageJa3"));
   EXPECT_TRUE(dialogs.calls.empty());
 
+  const std::wstring question = L"End all 2 processes of " + name + L"? Unsaved work in them is lost.";
+  Click(L"ToolButton2");  // No (the default), which stands for both fields showing the program
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.Last().text, question);
+  EXPECT_EQ(dialogs.Last().flags, mb::kYesNo | mb::kIconQuestion | mb::kDefButton2);
+  dialogs.calls.clear();
+  for (const PROCESS_INFORMATION& p : helpers)
+    EXPECT_EQ(WaitForSingleObject(p.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "ended unasked";
+  EXPECT_TRUE(Shown(L"ImageJa1"));
+
+  dialogs.AnswerBox(mb::kIdYes);
   Click(L"ToolButton2");
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{question});
   EXPECT_TRUE(Ended(0));
-  EXPECT_FALSE(Shown(L"ImageJa1"));
-  EXPECT_FALSE(Shown(L"Label2"));
-  EXPECT_FALSE(Shown(L"ImageJa2"));
-  EXPECT_FALSE(Shown(L"Label3"));
-  EXPECT_TRUE(dialogs.calls.empty());
+  EXPECT_TRUE(Ended(1));
+  for (const wchar_t* hidden : {L"ImageJa1", L"Label2", L"ImageJa2", L"Label3"}) EXPECT_FALSE(Shown(hidden));
 }
 
-// A file that cannot be deleted while its program runs: the program ends
-// only when the user agrees.
-TEST_F(FileInfoWindow, DeleteAsksBeforeEndingTheProgram) {
-  const std::wstring program = StartProgram(L"cvdel" + std::to_wstring(GetCurrentProcessId()) + L".exe");
-  RegisterExtension(program);
-  const std::wstring document = File(L"held." + extension);
-  const HANDLE held = CreateFileW(document.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  Drop({document});
-  ASSERT_TRUE(Shown(L"ImageJa1"));
-  dialogs.calls.clear();
-
-  dialogs.AnswerBox(mb::kIdNo);
-  Click(L"ToolButton3");
-  ASSERT_EQ(dialogs.calls.size(), 2u);
-  EXPECT_EQ(dialogs.calls[0].text, messages[Msg::ConfirmTerminate]);
-  EXPECT_EQ(dialogs.calls[0].flags, mb::kIconQuestion | mb::kYesNo);
-  EXPECT_EQ(dialogs.calls[1].kind, DialogKind::MessageDlg);
-  EXPECT_EQ(dialogs.calls[1].text, L"Could not delete file " + document);
-  EXPECT_EQ(WaitForSingleObject(helpers[0].hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "ended unasked";
-
+// A program chosen with the folder button is seen running by its file name,
+// as the process list names it.
+TEST_F(FileInfoWindow, AProgramChosenWithTheFolderButtonIsSeenRunning) {
+  const std::wstring program = StartProgram(L"cvpick" + std::to_wstring(GetCurrentProcessId()) + L".exe");
+  Drop({File(L"any.txt")});
+  dialogs.AnswerText(program);
+  SendMessageW(window->Ctl(L"SpeedButton1"), BM_CLICK, 0, 0);
+  EXPECT_EQ(Text(L"EditLApp"), program);
+  EXPECT_TRUE(Shown(L"ImageJa1"));
   dialogs.calls.clear();
   dialogs.AnswerBox(mb::kIdYes);
-  Click(L"ToolButton3");
+  Click(L"ToolButton2");
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"End the process of " + FileNamePart(program) +
+                                                  L"? Unsaved work in this program is lost."});
   EXPECT_TRUE(Ended(0));
-  EXPECT_EQ(dialogs.calls.back().text, L"Could not delete file " + document);
+  EXPECT_FALSE(Shown(L"ImageJa1"));
+}
+
+// Delete asks first, naming the file, and moves it to the Recycle Bin.
+TEST_F(FileInfoWindow, DeleteAsksAndRecycles) {
+  const std::wstring document = File(L"notes.txt");
+  Show(document);
+  Click(L"ToolButton3");  // No (the default)
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Move \"" + document + L"\" to the Recycle Bin?"});
+  EXPECT_TRUE(FileExists(document));
+  EXPECT_EQ(Text(L"Edit1"), document);
+
+  dialogs.AnswerBox(mb::kIdYes);
+  Click(L"ToolButton3");
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"Move \"" + document + L"\" to the Recycle Bin?", L"File deleted."}));
+  EXPECT_FALSE(FileExists(document));
+  EXPECT_EQ(Text(L"Edit1"), L"");
+  EXPECT_EQ(BinItems(), binBefore + 1);
+}
+
+// A file that cannot go because a program holds it open: the question to
+// end the program names it and comes only then, never for a file that is
+// merely read only. (A path this long has no Recycle Bin: it goes for good.
+// The shell's association search takes no such path: the program is
+// chosen with the folder button.)
+TEST_F(FileInfoWindow, DeleteOffersToEndTheProgramOnlyForAFileInUse) {
+  const std::wstring name = L"cvdel" + std::to_wstring(GetCurrentProcessId()) + L".exe";
+  const std::wstring program = StartProgram(name);
+  RegisterExtension(program);
+  const std::wstring deep = DeepFolder();
+  const std::wstring document = deep + L"held." + extension, prefixed = L"\\\\?\\" + document;
+  WriteBytes(prefixed, "held");
+  const std::wstring forGood =
+      L"There is no Recycle Bin for \"" + document + L"\". Delete it for good? This cannot be undone.";
+  const std::wstring endIt = L"End the process of " + name + L"? Unsaved work in this program is lost.";
+  auto show = [&] {
+    Show(document);
+    dialogs.AnswerText(program);
+    SendMessageW(window->Ctl(L"SpeedButton1"), BM_CLICK, 0, 0);
+    ASSERT_TRUE(Shown(L"ImageJa1"));
+    dialogs.calls.clear();
+  };
+  auto deleteFailed = [&](const std::wstring& text) {
+    return text.rfind(L"Could not delete file " + document + L"\n", 0) == 0 && text.size() > 23 + document.size();
+  };
+
+  // Read only: the delete fails, and ending the program would not help.
+  SetFileAttributesW(prefixed.c_str(), FILE_ATTRIBUTE_READONLY);
+  show();
+  dialogs.AnswerBox(mb::kIdYes);
+  Click(L"ToolButton3");
+  std::vector<std::wstring> shown = Messages();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], forGood);
+  EXPECT_TRUE(deleteFailed(shown[1])) << Narrow(shown[1]);
+  EXPECT_EQ(WaitForSingleObject(helpers[0].hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  SetFileAttributesW(prefixed.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  // Held open: asked whether to end the program; No keeps it running.
+  const HANDLE held = CreateFileW(prefixed.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  show();
+  dialogs.AnswerBox(mb::kIdYes);
+  Click(L"ToolButton3");
+  shown = Messages();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], forGood);
+  EXPECT_EQ(shown[1], endIt);
+  EXPECT_TRUE(deleteFailed(shown[2])) << Narrow(shown[2]);
+  EXPECT_EQ(WaitForSingleObject(helpers[0].hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "ended unasked";
+
+  // Yes ends it; the file, still held here, stays and says so.
+  dialogs.AnswerBox(mb::kIdYes).AnswerBox(mb::kIdYes);
+  Click(L"ToolButton3");
+  shown = Messages();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[1], endIt);
+  EXPECT_TRUE(deleteFailed(shown[2])) << Narrow(shown[2]);
+  EXPECT_TRUE(Ended(0));
   CloseHandle(held);
 
-  // Free now: deleted at once, no question.
-  dialogs.calls.clear();
+  // Free now: deleted after the one question.
+  dialogs.AnswerBox(mb::kIdYes);
   Click(L"ToolButton3");
-  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"File deleted."});
-  EXPECT_FALSE(FileExists(document));
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{forGood, L"File deleted."}));
+  EXPECT_EQ(GetFileAttributesW(prefixed.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(Text(L"Edit1"), L"");
 }
 
@@ -626,7 +818,9 @@ TEST_F(FileInfoWindow, RegisterFileType) {
   const std::wstring type = extension + L"file";
   EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, (L"." + extension).c_str(), nullptr), type);
   EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, (type + L"\\DefaultIcon").c_str(), nullptr), app + L",0");
-  EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, (type + L"\\shell\\open\\command").c_str(), nullptr), app + L" \"%1\"");
+  // The program quoted: else the shell would try "C:\\Program.exe" first.
+  EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, (type + L"\\shell\\open\\command").c_str(), nullptr),
+            L"\"" + app + L"\" \"%1\"");
   EXPECT_EQ(DefaultAppFromRegistry(extension), app);
 
   // Programs are not registered with another application.
@@ -666,6 +860,57 @@ TEST_F(FileInfoWindow, LanguagesHelpAndQuit) {
 
   Click(L"ToolButton5");
   EXPECT_FALSE(IsWindowVisible(window->hwnd()));
+}
+
+// Enter in the path field shows the file typed there; a tool button acts on
+// the file the window shows, and a typed path that differs is only shown
+// in that click.
+TEST_F(FileInfoWindow, ToolButtonsActOnTheFileShown) {
+  const std::wstring notes = File(L"notes.txt", 10), other = File(L"other.dat", 2000);
+  Show(notes);
+  SetFocus(window->Ctl(L"Edit1"));
+  window->SetCtlText(L"Edit1", other);
+  MSG enter{window->Ctl(L"Edit1"), WM_KEYDOWN, VK_RETURN, 0};
+  app::DispatchOne(enter);
+  app::ProcessMessages();
+  EXPECT_EQ(window->ShownFile(), other);
+  EXPECT_EQ(Text(L"LabelExt"), L".dat");
+  EXPECT_EQ(Text(L"EditGr"), ReplaceAll(L"2.0", L".", std::wstring(1, UserDecimalSeparator())));
+
+  // Typed and not entered: Delete shows it and deletes nothing, not even after a question.
+  for (const wchar_t* button : {L"ToolButton3", L"ToolButton4", L"ToolButton7", L"ToolButton8", L"ToolButton2",
+                                L"ToolButton9"}) {
+    Show(other);
+    window->SetCtlText(L"Edit1", L"  " + notes + L"  ");  // blanks around it, as typed
+    window->SetCtlChecked(L"CheckBox4", true);
+    dialogs.AnswerBox(mb::kIdYes).AnswerText(L"1/2/2003");
+    Click(button);
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{kNoAssociation}) << Narrow(button);  // notes.txt shown
+    EXPECT_EQ(window->ShownFile(), notes) << Narrow(button);
+    EXPECT_EQ(Text(L"Edit1"), notes);
+    EXPECT_EQ(Text(L"LabelExt"), L".txt");
+    dialogs.answers.clear();
+  }
+  EXPECT_TRUE(FileExists(notes));
+  EXPECT_TRUE(FileExists(other));
+  EXPECT_EQ(GetFileAttributesW(notes.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+  EXPECT_EQ(GetFileAttributesW(other.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+
+  // Shown, the next click acts on it.
+  dialogs.AnswerBox(mb::kIdYes);
+  Click(L"ToolButton3");
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"Move \"" + notes + L"\" to the Recycle Bin?", L"File deleted."}));
+  EXPECT_FALSE(FileExists(notes));
+  EXPECT_TRUE(FileExists(other));
+
+  // A path field emptied by hand: a click clears the display and does nothing.
+  Show(other);
+  window->SetCtlText(L"Edit1", L"");
+  Click(L"ToolButton3");
+  EXPECT_TRUE(dialogs.calls.empty());
+  EXPECT_EQ(window->ShownFile(), L"");
+  EXPECT_EQ(Text(L"EditGr"), L"");
+  EXPECT_TRUE(FileExists(other));
 }
 
 // Every show starts empty.
