@@ -18,7 +18,7 @@ endif()
 # .def files list the functions Corvel calls; their delay-import libraries
 # come first, the DLLs' own import libraries serve everything else.
 set(CORVEL_DELAY_LIBS)
-foreach(dll wininet iphlpapi ws2_32 winmm comdlg32 version netapi32)
+foreach(dll wininet iphlpapi ws2_32 winmm comdlg32 version netapi32 ole32 oleaut32 shell32)
   set(def ${CMAKE_SOURCE_DIR}/cmake/delayload/${dll}.def)
   set(lib ${CMAKE_BINARY_DIR}/delayload/lib${dll}_delay.a)
   add_custom_command(OUTPUT ${lib}

@@ -132,9 +132,36 @@ SysInfoTools ToolWindows::ForMainWindow() {
   return tools;
 }
 
+// COM on this thread, started where it is first needed and ended when this
+// goes: ole32 and the libraries it brings are loaded then, not before the
+// main window shows.
+class ComApartment {
+ public:
+  ComApartment() = default;
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+  ~ComApartment() {
+    if (started_) CoUninitialize();
+  }
+  void Start() {
+    if (tried_) return;
+    tried_ = true;
+    started_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    // Before anything marshals. Should it fail (or a DLL have set it already:
+    // RPC_E_TOO_LATE), every WMI query still sets the impersonate level on
+    // its own proxies and reports a refusal there.
+    InitializeComSecurity();
+  }
+
+ private:
+  bool tried_ = false, started_ = false;
+};
+
 // The program between COM's start and end: every window and port, with the
-// COM objects they hold, is gone before COM is shut down.
-int RunCorvel() {
+// COM objects they hold, is gone before COM is shut down. Nothing before
+// the main window is painted uses COM; the WMI fill and the activation
+// checks come from the message loop.
+int RunCorvel(ComApartment& com) {
   Win32Dialogs dialogs;
   Win32Shell shell;
   WindowsCodePage codePage;
@@ -152,6 +179,7 @@ int RunCorvel() {
   // top-level window costs milliseconds under Wine.
   main.Show();
   UpdateWindow(main.hwnd());
+  com.Start();
   ToolWindows tools(dialogs, shell, main.Ops(), codePage, system, main.Messages(), main.hwnd());
   tools.Create(main);
   main.SetTools(tools.ForMainWindow());
@@ -163,6 +191,7 @@ int RunCorvel() {
 
 // The arguments after the program's name.
 std::vector<std::wstring> Arguments() {
+  if (!HasArguments(GetCommandLineW())) return {};
   int count = 0;
   const UniqueLocal<wchar_t*> list(CommandLineToArgvW(GetCommandLineW(), &count));
   std::vector<std::wstring> args;
@@ -174,13 +203,9 @@ std::vector<std::wstring> Arguments() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_DATE_CLASSES};
   InitCommonControlsEx(&icc);
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  // Before anything marshals. Should it fail (or a DLL have set it already:
-  // RPC_E_TOO_LATE), every WMI query still sets the impersonate level on its
-  // own proxies and reports a refusal there.
-  InitializeComSecurity();
   const auto report = ParseReportCommand(Arguments(), UserDisplayLanguage().German());
-  const int code = report ? RunReportCommand(*report) : RunCorvel();
-  CoUninitialize();
-  return code;
+  ComApartment com;
+  if (!report) return RunCorvel(com);
+  com.Start();
+  return RunReportCommand(*report);
 }

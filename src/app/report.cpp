@@ -246,6 +246,17 @@ std::optional<ReportCommand> ParseReportCommand(const std::vector<std::wstring>&
   return command;
 }
 
+bool HasArguments(std::wstring_view commandLine) {
+  std::size_t end = 0;
+  if (commandLine.starts_with(L'"')) {
+    end = commandLine.find(L'"', 1);
+    end = end == std::wstring_view::npos ? commandLine.size() : end + 1;
+  } else {
+    end = std::min(commandLine.find_first_of(L" \t"), commandLine.size());
+  }
+  return commandLine.find_first_not_of(L" \t", end) != std::wstring_view::npos;
+}
+
 std::string ReportText(const Report& report) {
   TextWriter w;
   w.Heading(L"Corvel report", L'=');

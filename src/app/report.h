@@ -60,6 +60,11 @@ struct ReportCommand {
 // nullopt when the first argument is not "/report" (or "-report", any
 // letter case): the program starts as always. args: without the program.
 std::optional<ReportCommand> ParseReportCommand(const std::vector<std::wstring>& args, bool german);
+// Whether a command line names anything after the program, whose name runs
+// to the next quote when it opens with one, else to the first blank or tab
+// (the system's rule). Without arguments the system's splitter, and the
+// library it lives in, is not needed at start.
+bool HasArguments(std::wstring_view commandLine);
 
 // One control of a page as the report reads it, in layout-table order.
 enum class ReportCellKind {

@@ -37,7 +37,8 @@ ClassAndStyle StyleFor(const ControlSpec& s) {
               common | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_WANTRETURN | ro |
                   ((s.flags & kHScroll) ? WS_HSCROLL | ES_AUTOHSCROLL : 0),
               (s.flags & kNoBorder) ? 0u : static_cast<DWORD>(WS_EX_CLIENTEDGE)};
-    case Kind::Button: return {WC_BUTTONW, common | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case Kind::Button:  // a picture beside a caption stands at the left (see ShowPicture)
+      return {WC_BUTTONW, common | WS_TABSTOP | BS_PUSHBUTTON | (s.image >= 0 && s.caption && *s.caption ? BS_LEFT : 0), 0};
     case Kind::CheckBox: return {WC_BUTTONW, common | WS_TABSTOP | BS_AUTOCHECKBOX, 0};
     case Kind::GroupBox: return {WC_BUTTONW, common | BS_GROUPBOX | WS_CLIPSIBLINGS, 0};
     case Kind::ListBox:
@@ -201,7 +202,10 @@ void Controls::Create(HWND parent, std::span<const ControlSpec> table, UINT dpi)
       AddToolButton(info);
     } else {
       CreateControl(parent, info);
-      if (s.hint) AddHint(parent, info.hwnd, s.hint);
+      if (s.hint) {
+        info.hint = s.hint;
+        hintsWaiting_ = true;
+      }
     }
     byName_[info.name] = &info;
     byId_[info.id] = &info;
@@ -269,7 +273,7 @@ void Controls::PlaceControl(ControlInfo& info, bool created) {
   switch (s.kind) {
     case Kind::Icon:
     case Kind::Button:
-      ShowPicture(info);
+      ShowPicture(info, created);
       break;
     case Kind::ToolBar:
       if (info.makeImages) {
@@ -295,8 +299,10 @@ void Controls::PlaceControl(ControlInfo& info, bool created) {
   if (!created) SetWindowPos(info.hwnd, nullptr, r.left, r.top, r.right, r.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Pictures are loaded at the size the DPI asks for, never stretched.
-void Controls::ShowPicture(ControlInfo& info) {
+// Pictures are loaded at the size the DPI asks for, never stretched. A
+// control just created has its style from StyleFor and is not drawn yet:
+// every call to the window server saved counts at start-up under Wine.
+void Controls::ShowPicture(ControlInfo& info, bool created) {
   if (info.kind == Kind::Icon) {
     const RECT r = ScaleLayout(info.row.rect, dpi_);
     UniqueIcon icon = info.picture >= 0
@@ -321,10 +327,11 @@ void Controls::ShowPicture(ControlInfo& info) {
     list.uAlign = alone ? BUTTON_IMAGELIST_ALIGN_CENTER : BUTTON_IMAGELIST_ALIGN_LEFT;
   }
   SendMessageW(info.hwnd, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list));
-  const LONG_PTR style = GetWindowLongPtrW(info.hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(BS_CENTER);
-  SetWindowLongPtrW(info.hwnd, GWL_STYLE, style | (info.picture >= 0 && !alone ? BS_LEFT : 0));
+  const LONG_PTR style = GetWindowLongPtrW(info.hwnd, GWL_STYLE);
+  const LONG_PTR aligned = (style & ~static_cast<LONG_PTR>(BS_CENTER)) | (info.picture >= 0 && !alone ? BS_LEFT : 0);
+  if (aligned != style) SetWindowLongPtrW(info.hwnd, GWL_STYLE, aligned);
   info.images = std::move(images);  // the list shown before goes now
-  InvalidateRect(info.hwnd, nullptr, TRUE);
+  if (!created) InvalidateRect(info.hwnd, nullptr, TRUE);
 }
 
 void Controls::SetPicture(std::wstring_view name, int picture) {
@@ -436,39 +443,47 @@ bool Controls::AnswerNotify(const NMHDR& header, LPARAM lp) {
 
 void Controls::SetHint(std::wstring_view name, const std::wstring& hint) {
   ControlInfo& info = Mutable(name);
-  if (info.kind == Kind::ToolButton) {
-    info.hint = hint;
-    return;
-  }
-  HWND control = info.hwnd;
-  if (Hint(name).empty()) {  // no tooltip yet
-    AddHint(GetParent(control), control, hint.c_str());
+  info.hint = hint;
+  if (info.kind == Kind::ToolButton) return;
+  if (!info.hintShown) {
+    hintsWaiting_ = true;
     return;
   }
   TTTOOLINFOW ti{};
   ti.cbSize = sizeof ti;
-  ti.hwnd = GetParent(control);
-  ti.uId = reinterpret_cast<UINT_PTR>(control);
-  ti.lpszText = const_cast<wchar_t*>(hint.c_str());
+  ti.hwnd = GetParent(info.hwnd);
+  ti.uId = reinterpret_cast<UINT_PTR>(info.hwnd);
+  ti.lpszText = info.hint.data();
   SendMessageW(tooltips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
 std::wstring Controls::Hint(std::wstring_view name) const {
   const ControlInfo& info = Info(name);
-  if (info.kind == Kind::ToolButton) return info.hint;
-  if (!tooltips_) return {};
-  HWND control = info.hwnd;
+  if (info.kind == Kind::ToolButton || !info.hintShown) return info.hint;
+  // What the tooltip itself shows.
   wchar_t text[256] = L"";
   TTTOOLINFOW ti{};
   ti.cbSize = sizeof ti;
-  ti.hwnd = GetParent(control);
-  ti.uId = reinterpret_cast<UINT_PTR>(control);
+  ti.hwnd = GetParent(info.hwnd);
+  ti.uId = reinterpret_cast<UINT_PTR>(info.hwnd);
   ti.lpszText = text;
   SendMessageW(tooltips_, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&ti));
   return text;
 }
 
-void Controls::AddHint(HWND parent, HWND control, const wchar_t* hint) {
+void Controls::AttachHints() {
+  if (!hintsWaiting_) return;
+  hintsWaiting_ = false;
+  for (ControlInfo& info : infos_) {
+    if (info.kind == Kind::ToolButton || info.kind == Kind::ToolSeparator || info.hintShown || info.hint.empty())
+      continue;
+    AddHint(info.hwnd, info.hint);
+    info.hintShown = true;
+  }
+}
+
+void Controls::AddHint(HWND control, const std::wstring& hint) {
+  const HWND parent = GetParent(control);
   if (!tooltips_) {
     tooltips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
                                 0, 0, GetAncestor(parent, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -479,7 +494,7 @@ void Controls::AddHint(HWND parent, HWND control, const wchar_t* hint) {
   ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   ti.hwnd = parent;
   ti.uId = reinterpret_cast<UINT_PTR>(control);
-  ti.lpszText = const_cast<wchar_t*>(hint);
+  ti.lpszText = const_cast<wchar_t*>(hint.c_str());
   SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
 }
 

@@ -91,7 +91,8 @@ struct ControlInfo {
   int id;
   HWND hwnd = nullptr;
   ControlSpec row{};       // as the table gives it (96 DPI)
-  std::wstring hint;        // tool button: its tooltip text
+  std::wstring hint;        // its tooltip text
+  bool hintShown = false;   // a control's hint is a tool of the tooltip window (see AttachHints)
   UniqueIcon icon;          // Icon: the picture at the current DPI; Image: the one set
   int picture = -1;         // Button, Icon: the Picture shown (-1: none; an Icon shows the program icon)
   SIZE padding{};           // TabControl: tab padding at 96 DPI
@@ -130,10 +131,15 @@ class Controls {
   const ControlInfo& Info(std::wstring_view name) const;  // throws when the name is unknown
   const ControlInfo* Find(int id) const;
   bool Has(std::wstring_view name) const { return byName_.count(std::wstring(name)) != 0; }
-  HWND Tooltips() const { return tooltips_; }  // null while no control has a hint
+  // The tooltip window: null until hints are attached and one control has a hint.
+  HWND Tooltips() const { return tooltips_; }
   // Sets or changes the hint of a control or tool button (a language switch).
   void SetHint(std::wstring_view name, const std::wstring& hint);
   std::wstring Hint(std::wstring_view name) const;  // the tooltip text, empty without one
+  // Makes the controls' hints tooltips. Nobody can point at a control before
+  // the mouse reaches the window, so the window does this at its first
+  // WM_SETCURSOR instead of at creation: a tool per control costs the start.
+  void AttachHints();
   // A face of the control's own, kept for every DPI.
   void SetOwnFont(std::wstring_view name, FontSpec font);
   // The icon an Image shows (null: none); the control owns it.
@@ -159,9 +165,10 @@ class Controls {
   void CreateControl(HWND parent, ControlInfo& info);
   void AddToolButton(ControlInfo& info);
   void PlaceControl(ControlInfo& info, bool created = false);
-  void ShowPicture(ControlInfo& info);
-  void AddHint(HWND parent, HWND control, const wchar_t* hint);
+  void ShowPicture(ControlInfo& info, bool created = false);
+  void AddHint(HWND control, const std::wstring& hint);
   HWND tooltips_ = nullptr;  // destroyed with its owner window
+  bool hintsWaiting_ = false;  // a control's hint is not a tool yet
   std::deque<ControlInfo> infos_;  // stable addresses: controls point at them
   std::map<std::wstring, ControlInfo*, std::less<>> byName_;
   std::map<int, ControlInfo*> byId_;

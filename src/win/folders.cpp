@@ -4,7 +4,6 @@
 #include <shlobj.h>
 
 #include "base/path.h"
-#include "win/handles.h"
 
 namespace corvel {
 
@@ -17,12 +16,12 @@ std::wstring ProgramPath() {
 
 std::wstring ProgramFolder() { return FolderPart(ProgramPath()); }
 
+// The path straight away, without an item list: the data folder is asked
+// for before the main window shows, and an item list's memory would load
+// COM's library for it.
 std::wstring SpecialFolder(int csidl) {
-  PIDLIST_ABSOLUTE raw = nullptr;
-  if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &raw)) || !raw) return {};
-  const UniqueCoTaskMem<ITEMIDLIST_ABSOLUTE> pidl(raw);
   wchar_t path[MAX_PATH] = L"";
-  if (!SHGetPathFromIDListW(pidl.get(), path)) return {};
+  if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) return {};
   return WithoutTrailingBackslash(path);
 }
 

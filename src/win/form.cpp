@@ -179,6 +179,8 @@ int Page::PendingPicture(std::wstring_view control) const {
 }
 
 LRESULT Page::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  // The mouse has come (a control passes its WM_SETCURSOR on to here).
+  if (msg == WM_SETCURSOR) controls_.AttachHints();
   LRESULT result = 0;
   if (background_.Handle(hwnd(), msg, wp, lp, &result)) return result;
   if (msg == WM_NOTIFY && controls_.AnswerNotify(*reinterpret_cast<const NMHDR*>(lp), lp)) return 0;
@@ -549,6 +551,7 @@ void Form::EndModal(int result) {
 }
 
 LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_SETCURSOR) controls_.AttachHints();
   LRESULT result = 0;
   if (background_.Handle(hwnd(), msg, wp, lp, &result)) return result;
   switch (msg) {

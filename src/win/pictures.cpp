@@ -99,8 +99,9 @@ UniqueBitmap Section(int width, int height, std::uint32_t*& bits) {
   BITMAPINFO bi{};
   bi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
   void* target = nullptr;
-  const WindowDc screen(nullptr);
-  UniqueBitmap section(CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &target, nullptr, 0));
+  // RGB colours need no device context (and asking for the screen's is a
+  // call to the window server under Wine).
+  UniqueBitmap section(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &target, nullptr, 0));
   bits = static_cast<std::uint32_t*>(target);
   return section;
 }

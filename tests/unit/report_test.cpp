@@ -262,5 +262,29 @@ TEST(ReportCommandLine, OnlyReportIsAnOptionAndItsFileSaysTheForm) {
   EXPECT_NE(ParseReportCommand({L"/report"}, true)->error.find(L"Aufruf"), std::wstring::npos);
 }
 
+// The program's name is the system's: quoted up to the next quote (blanks
+// and all), else up to the first blank or tab; what follows it counts.
+TEST(ReportCommandLine, ArgumentsAfterTheProgramName) {
+  struct Case {
+    const wchar_t* line;
+    bool arguments;
+  };
+  const Case cases[] = {
+      {L"", false},
+      {L"corvel.exe", false},
+      {L"corvel.exe  \t ", false},
+      {L"\"C:\\Program Files\\corvel.exe\"", false},
+      {L"\"C:\\Program Files\\corvel.exe\" ", false},
+      {L"\"C:\\Program Files\\corvel.exe", false},
+      {L"corvel.exe /report a.html", true},
+      {L"corvel.exe\t/report", true},
+      {L"\"C:\\Program Files\\corvel.exe\" /report", true},
+      {L"\"C:\\Program Files\\corvel.exe\"/report", true},
+      {L"corvel.exe \"\"", true},
+      {L"C:\\Program Files\\corvel.exe", true},  // unquoted: "Files\corvel.exe" is an argument
+  };
+  for (const Case& c : cases) EXPECT_EQ(HasArguments(c.line), c.arguments) << Narrow(c.line);
+}
+
 }  // namespace
 }  // namespace corvel

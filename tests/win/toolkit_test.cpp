@@ -243,7 +243,10 @@ TEST(Win32Dialogs, ProgramDialogAnswersTheFirstOfSeveralFiles) {
 namespace corvel {
 namespace {
 
-TEST(Controls, HintsBecomeTooltipsOfTheirControls) {
+// A hint waits until the mouse first comes to the window (its WM_SETCURSOR,
+// which a control passes on to its parent), then becomes a tooltip of its
+// control; read or changed before, it is the hint that will show.
+TEST(Controls, HintsBecomeTooltipsOfTheirControlsWhenTheMouseComes) {
   ScriptedDialogs dialogs;
   class HintForm : public Form {
    public:
@@ -257,17 +260,37 @@ TEST(Controls, HintsBecomeTooltipsOfTheirControls) {
     }
     using Form::controls;
   } form(dialogs);
+  EXPECT_EQ(form.controls().Tooltips(), nullptr);
+  EXPECT_EQ(form.controls().Hint(L"WithHint"), L"Select folder");
+  form.controls().SetHint(L"WithHint", L"Ordner w\u00e4hlen");
+  EXPECT_EQ(form.controls().Hint(L"NoHint"), L"");
+
+  HWND withHint = form.Ctl(L"WithHint");
+  SendMessageW(withHint, WM_SETCURSOR, reinterpret_cast<WPARAM>(withHint), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   HWND tips = form.controls().Tooltips();
   ASSERT_NE(tips, nullptr);
   EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 1);
-  wchar_t text[80] = L"";
-  TTTOOLINFOW ti{};
-  ti.cbSize = sizeof ti;
-  ti.hwnd = form.hwnd();
-  ti.uId = reinterpret_cast<UINT_PTR>(form.Ctl(L"WithHint"));
-  ti.lpszText = text;
-  SendMessageW(tips, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&ti));
-  EXPECT_STREQ(text, L"Select folder");
+  auto tipText = [&] {
+    wchar_t text[80] = L"";
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = form.hwnd();
+    ti.uId = reinterpret_cast<UINT_PTR>(withHint);
+    ti.lpszText = text;
+    SendMessageW(tips, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&ti));
+    return std::wstring(text);
+  };
+  EXPECT_EQ(tipText(), L"Ordner w\u00e4hlen");
+  // Changed once it is a tooltip: the tooltip shows the new one.
+  form.controls().SetHint(L"WithHint", L"Select folder");
+  EXPECT_EQ(tipText(), L"Select folder");
+  EXPECT_EQ(form.controls().Hint(L"WithHint"), L"Select folder");
+  // A hint given later waits for the mouse again.
+  form.controls().SetHint(L"NoHint", L"Second");
+  EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 1);
+  SendMessageW(form.hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form.hwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 2);
+  EXPECT_EQ(form.controls().Hint(L"NoHint"), L"Second");
 }
 
 }  // namespace
