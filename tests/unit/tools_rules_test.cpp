@@ -109,6 +109,46 @@ TEST(ProcessRules, SearchUrlsEncodeTheTerm) {
   for (const Case& c : cases) EXPECT_EQ(WebSearchUrl(c.term, c.international), c.url) << Narrow(c.term);
 }
 
+// A parent id the system keeps may since serve a process started later: that
+// one is no parent.
+TEST(ProcessRules, ParentIsTheEarlierProcessOfItsId) {
+  const ProcessEntry child{L"child.exe", 20, 500, 10};
+  const std::vector<ProcessEntry> running = {{L"shell.exe", 10, 100}, child};
+  ASSERT_TRUE(ParentOf(child, running));
+  EXPECT_EQ(ParentOf(child, running)->exeFile, L"shell.exe");
+  EXPECT_FALSE(ParentOf(child, {{L"later.exe", 10, 900}, child})) << "the id passed to a later process";
+  EXPECT_FALSE(ParentOf(child, {child})) << "ended";
+  EXPECT_TRUE(ParentOf(child, {{L"unknown_time.exe", 10, 0}})) << "no time to tell them apart";
+  EXPECT_FALSE(ParentOf({L"idle", 0, 0, 0}, {{L"idle", 0, 0, 0}})) << "not its own parent";
+}
+
+TEST(ProcessRules, FactLinesInBothLanguages) {
+  ProcessFacts facts;
+  facts.id = 42;
+  facts.parentId = 7;
+  facts.parentName = L"tests.exe";
+  facts.commandLine = {Readable::Yes, L"\"C:\\x.exe\" a b"};
+  facts.user = {Readable::Denied, {}};
+  facts.started = {Readable::Yes, 1};
+  facts.workingSet = {Readable::Yes, 5 * 1048576 + 314573};  // 5.3 MB
+  facts.privateBytes = {Readable::Unknown, 0};
+  facts.threads = {Readable::Yes, 3};
+  EXPECT_EQ(ProcessFactLines(facts, L"13.12.2026 18:00:00", L',', Language::kGerman),
+            (std::vector<std::wstring>{L"Prozess-ID: 42", L"\u00dcbergeordneter Prozess: tests.exe (7)",
+                                       L"Befehlszeile: \"C:\\x.exe\" a b", L"Benutzer: Zugriff verweigert",
+                                       L"Gestartet: 13.12.2026 18:00:00", L"Arbeitssatz: 5,3 MB",
+                                       L"Private Bytes: nicht verf\u00fcgbar", L"Threads: 3"}));
+  facts.parentName.reset();
+  facts.user = {Readable::Yes, L"PC\\anna"};
+  facts.started = {Readable::Denied, 0};
+  EXPECT_EQ(ProcessFactLines(facts, L"", L'.', Language::kEnglish),
+            (std::vector<std::wstring>{L"Process ID: 42", L"Parent: ended (7)", L"Command line: \"C:\\x.exe\" a b",
+                                       L"User: PC\\anna", L"Started: Access denied", L"Working set: 5.3 MB",
+                                       L"Private bytes: not available", L"Threads: 3"}));
+  EXPECT_EQ(MegabyteText(0, L'.'), L"0.0 MB");
+  EXPECT_EQ(MegabyteText(1048576ull * 2048, L','), L"2048,0 MB");
+}
+
 TEST(AutostartRules, CommandToExePath) {
   struct Case { const wchar_t* command; const wchar_t* path; };
   const Case cases[] = {
