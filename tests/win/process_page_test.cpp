@@ -262,6 +262,13 @@ TEST_F(ProcessPageTest, APathOfAProcessThatWillNotBeReadIsStillFound) {
   const std::vector<std::wstring> lines = SplitLinesCrLf(Memo());
   ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(SameTextAscii(lines.back(), L"Path: " + program)) << Narrow(lines.back());
+  // What the system refuses says so; nothing stays blank.
+  ASSERT_EQ(lines.size(), 19u) << Narrow(Memo());
+  const std::wstring commandLine = L"Befehlszeile: \"" + program + L"\" deny-read";
+  if (refused)
+    EXPECT_TRUE(lines[12] == L"Befehlszeile: Zugriff verweigert" || SameTextAscii(lines[12], commandLine))
+        << Narrow(lines[12]);
+  for (std::size_t i = 10; i < 18; ++i) EXPECT_FALSE(lines[i].ends_with(L": ")) << Narrow(lines[i]);
   if (refused) EXPECT_TRUE(GetProcessModulePath(static_cast<long>(Id(service))).empty()) << "the first way fails";
   Click(L"BitBtn24");
   EXPECT_EQ(LineOf(Id(service)), -1) << "a process of a System32 folder is the system's";
