@@ -52,7 +52,8 @@ std::optional<AutostartSource> StateSource(const AutostartSource& entry) {
       return AutostartSource{entry.place, approved + (entry.view == RegistryView::Programs32 ? L"\\Run32" : L"\\Run"),
                              RegistryView::Native, entry.name};
     case AutostartPlace::CommonStartupFolder:
-      return AutostartSource{AutostartPlace::MachineKey, approved + L"\\StartupFolder", RegistryView::Native, entry.name};
+      return AutostartSource{AutostartPlace::MachineKey, approved + L"\\StartupFolder", RegistryView::Native,
+                             entry.name};
     case AutostartPlace::UserStartupFolder:
       return AutostartSource{AutostartPlace::UserKey, approved + L"\\StartupFolder", RegistryView::Native, entry.name};
   }
@@ -63,7 +64,8 @@ StartupState ReadStartupState(const std::optional<std::vector<unsigned char>>& b
   if (!bytes || bytes->empty() || ((*bytes)[0] != 3 && (*bytes)[0] != 7)) return {};
   StartupState state{false, 0};
   if (bytes->size() >= 12)
-    for (std::size_t i = bytes->size(); i-- > bytes->size() - 8;) state.disabledSince = state.disabledSince << 8 | (*bytes)[i];
+    for (std::size_t i = bytes->size(); i-- > bytes->size() - 8;)
+      state.disabledSince = state.disabledSince << 8 | (*bytes)[i];
   return state;
 }
 
@@ -118,14 +120,16 @@ bool WinlogonChanged(std::wstring_view name, std::wstring_view data, std::wstrin
 }
 
 std::wstring WinlogonWarningLine(std::wstring_view defaultValue, Language language) {
-  return language.Pick(L"Warnung: Windows' Vorgabe ist ", L"Warning: Windows' default is ") + std::wstring(defaultValue);
+  return language.Pick(L"Warnung: Windows' Vorgabe ist ", L"Warning: Windows' default is ") +
+         std::wstring(defaultValue);
 }
 
 std::wstring WinlogonNotRemovedText(std::wstring_view name, Language language) {
   const std::wstring n(name);
   return language.German()
              ? L"Corvel entfernt den Winlogon-Wert " + n +
-                   L" nicht: Windows braucht ihn f\u00fcr die Anmeldung. Setzen Sie ihn auf Windows' Vorgabe zur\u00fcck."
+                   L" nicht: Windows braucht ihn f\u00fcr die Anmeldung. "
+                   L"Setzen Sie ihn auf Windows' Vorgabe zur\u00fcck."
              : L"Corvel does not remove Winlogon's " + n +
                    L" value: Windows needs it to log on. Set it back to Windows' default instead.";
 }

@@ -19,7 +19,8 @@ inline constexpr const wchar_t* kRunKey = L"Software\\Microsoft\\Windows\\Curren
 inline constexpr const wchar_t* kRunKey32 = L"Software\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Run";
 // The further places Windows starts programs from at logon.
 inline constexpr const wchar_t* kRunOnceKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
-inline constexpr const wchar_t* kPolicyRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run";
+inline constexpr const wchar_t* kPolicyRunKey =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run";
 inline constexpr const wchar_t* kWinlogonKey = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
 // Where Windows 8 and later keep whether a Run value or a startup file is
 // switched on; its subkeys Run, Run32 and StartupFolder.

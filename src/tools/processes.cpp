@@ -58,7 +58,8 @@ std::vector<std::wstring> ProcessFactLines(const ProcessFacts& facts, std::wstri
       language.Pick(L"\u00dcbergeordneter Prozess: ", L"Parent: ") + parent,
       language.Pick(L"Befehlszeile: ", L"Command line: ") + text(facts.commandLine, plain),
       language.Pick(L"Benutzer: ", L"User: ") + text(facts.user, plain),
-      language.Pick(L"Gestartet: ", L"Started: ") + text(facts.started, [&](std::uint64_t) { return std::wstring(started); }),
+      language.Pick(L"Gestartet: ", L"Started: ") +
+          text(facts.started, [&](std::uint64_t) { return std::wstring(started); }),
       language.Pick(L"Arbeitssatz: ", L"Working set: ") + text(facts.workingSet, size),
       language.Pick(L"Private Bytes: ", L"Private bytes: ") + text(facts.privateBytes, size),
       L"Threads: " + text(facts.threads, [](unsigned long n) { return std::to_wstring(n); }),

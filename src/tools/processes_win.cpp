@@ -183,7 +183,8 @@ Reading<std::wstring> UserOf(HANDLE process, DWORD openError) {
   wchar_t name[256] = L"", domain[256] = L"";
   DWORD nameSize = 256, domainSize = 256;
   SID_NAME_USE use;
-  if (!LookupAccountSidW(nullptr, sid, name, &nameSize, domain, &domainSize, &use)) return {Failure(GetLastError()), {}};
+  if (!LookupAccountSidW(nullptr, sid, name, &nameSize, domain, &domainSize, &use))
+    return {Failure(GetLastError()), {}};
   return Got(domain[0] ? std::wstring(domain) + L"\\" + name : std::wstring(name));
 }
 
@@ -347,18 +348,13 @@ ProcessFacts ReadProcessFacts(const ProcessEntry& listed) {
   const HANDLE query = limited.IsValid() ? limited.Get() : nullptr;
   const HANDLE read = readable.IsValid() ? readable.Get() : nullptr;
   // The same process still, not a later one that got its id meanwhile.
-  if (const std::uint64_t created = query ? CreationTime(query) : 0; created && listed.created && created != listed.created)
-    return ProcessFacts{listed.id};
+  const std::uint64_t created = query ? CreationTime(query) : 0;
+  if (created && listed.created && created != listed.created) return ProcessFacts{listed.id};
 
   facts.commandLine = CommandLineOf(query, read, readableError);
   facts.user = UserOf(query ? query : read, limitedError);
-  if (!query) {
-    facts.started = {Failure(limitedError), 0};
-  } else if (const std::uint64_t created = CreationTime(query)) {
-    facts.started = Got(created);
-  } else {
-    facts.started = {Failure(GetLastError()), 0};
-  }
+  if (!query) facts.started = {Failure(limitedError), 0};
+  else if (created) facts.started = Got(created);
   static const MemoryInfoFn memoryInfo = [] {
     auto f = Lookup<MemoryInfoFn>("K32GetProcessMemoryInfo", false);
     return f ? f : Lookup<MemoryInfoFn>("GetProcessMemoryInfo", true);

@@ -320,7 +320,8 @@ TEST(AutostartRules, FurtherPlacesInListOrder) {
   }
   const std::wstring hkcu = L"HKEY_CURRENT_USER\\", hklm = L"HKEY_LOCAL_MACHINE\\";
   EXPECT_EQ(texts, (std::vector<std::wstring>{hkcu + kRunOnceKey, hklm + kRunOnceKey,
-                                              hklm + L"Software\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\RunOnce",
+                                              hklm + L"Software\\WOW6432Node\\Microsoft\\Windows\\"
+                                                     L"CurrentVersion\\RunOnce",
                                               hkcu + kPolicyRunKey, hklm + kPolicyRunKey}));
 }
 
