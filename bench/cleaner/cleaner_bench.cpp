@@ -88,10 +88,12 @@ class CountingFileSystem : public FileSystem {
     ++lists;
     return real_.List(tree, folder, entries);
   }
-  Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow) override {
+  Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow,
+                     const FileFacts* listed = nullptr) override {
     ++removeFiles;
+    listedFiles += listed != nullptr;
     const std::uint64_t before = real_.Calls().Total();
-    const Outcome outcome = real_.RemoveFile(tree, path, allow);
+    const Outcome outcome = real_.RemoveFile(tree, path, allow, listed);
     deleteSystemCalls += real_.Calls().Total() - before;
     return outcome;
   }
@@ -106,6 +108,7 @@ class CountingFileSystem : public FileSystem {
   std::uint64_t Port() const { return fullPaths + probes + lists + removeFiles + removeFolders + closes; }
 
   std::uint64_t fullPaths = 0, probes = 0, lists = 0, removeFiles = 0, removeFolders = 0, closes = 0;
+  std::uint64_t listedFiles = 0;  // deletes the listing's facts answered for
   std::uint64_t deleteSystemCalls = 0;
 
  private:
@@ -263,8 +266,9 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("  system calls          %.3f in all: opens %.3f, closes %.3f, queries %.3f, listings %.3f, "
               "deletes and attributes %.3f, paths %.4f\n",
               c.Total() / n, c.opens / n, c.closes / n, c.queries / n, c.listings / n, c.changes / n, c.paths / n);
-  std::printf("  system calls of the deletes themselves %.3f (goal <= 4: open, query, delete, close)\n",
-              counting.deleteSystemCalls / n);
+  std::printf("  system calls of the deletes themselves %.3f (goal <= 2: open with delete on close, close), "
+              "%.3f of them answered by the listing\n",
+              counting.deleteSystemCalls / n, counting.listedFiles / n);
 
   if (FILE* out = _wfopen(L"T:\\cleaner_bench.txt", L"w")) {
     std::fprintf(out, "%.6f\n", engine.Median());
