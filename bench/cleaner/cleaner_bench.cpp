@@ -4,8 +4,8 @@
 //    fresh tree: the engine alone, a whole pass through the cleaner window
 //    (the tree's rule its only built-in rule), and the system's own
 //    "cmd /c rd /s /q"; medians with their spread, the window over the
-//    engine (also as the median of each round's own ratio), the engine
-//    over rd;
+//    engine and the engine over rd (each also as the median of the rounds'
+//    own ratios, which noise between rounds moves less);
 // 3. the calls per deleted file, a figure no noise moves: through the
 //    file-system port, and the system calls the Win32 file system makes.
 // The engine's median is also written to T:\cleaner_bench.txt for
@@ -204,6 +204,7 @@ int wmain(int argc, wchar_t** argv) {
   bool allGone = true;
   std::int32_t files = 0;
   Figure pairRatio;  // window over engine within each round: the noise between rounds cancels
+  Figure rdRatio;    // engine over rd within each round
   auto timeEngine = [&] {
     const std::wstring root = freshTree();
     Win32FileSystem fs;
@@ -237,6 +238,7 @@ int wmain(int argc, wchar_t** argv) {
     pairRatio.runs.push_back(window.runs.back() / engine.runs.back());
     const std::wstring root = freshTree();
     rd.runs.push_back(TimeRd(root));
+    rdRatio.runs.push_back(engine.runs.back() / rd.runs.back());
     allGone &= Gone(root);
     std::printf("  round %d: engine %.3f s, window %.3f s, rd %.3f s\n", round + 1, engine.runs.back(),
                 window.runs.back(), rd.runs.back());
@@ -247,8 +249,12 @@ int wmain(int argc, wchar_t** argv) {
   engine.Print("engine alone");
   window.Print("window pass");
   rd.Print("cmd /c rd /s /q");
-  std::printf("  window / engine %.3f, median of the rounds' own ratios %.3f (goal <= 1.10); engine / rd %.3f (goal <= 0.15)\n",
-              window.Median() / engine.Median(), pairRatio.Median(), engine.Median() / rd.Median());
+  std::printf("  window / engine %.3f, median of the rounds' own ratios %.3f (goal <= 1.10)\n",
+              window.Median() / engine.Median(), pairRatio.Median());
+  std::printf("  engine / rd %.3f, median of the rounds' own ratios %.3f (spread %.3f - %.3f; goal <= 0.15)\n",
+              engine.Median() / rd.Median(), rdRatio.Median(),
+              *std::min_element(rdRatio.runs.begin(), rdRatio.runs.end()),
+              *std::max_element(rdRatio.runs.begin(), rdRatio.runs.end()));
 
   // The calls, counted on one more fresh tree.
   const std::wstring root = freshTree();
