@@ -14,8 +14,8 @@
 
 namespace corvel {
 
-// What is known of a file when it is deleted; no time when it has none or
-// it cannot be converted. Not deletable: the file could only be looked at
+// What is known of a file, by the handle that deletes it or by its listing;
+// no time when it has none or it cannot be converted. Not deletable: the file could only be looked at
 // (held open by someone else, or not ours to delete), so a delete fails.
 struct FileFacts {
   std::optional<double> written;  // local date-time serial
@@ -61,13 +61,13 @@ class FileSystem {
   // Denied when it cannot be entered.
   virtual Listing List(const std::wstring& tree, const std::wstring& folder, std::vector<FileEntry>& entries) = 0;
   // Deletes `path` when it is a plain file and `allow` agrees, through the
-  // one handle that was checked; clears a read-only attribute as the second
-  // way. A link is never deleted as what it leads to, nor when it was one
-  // at the listing. `listed`: the listing's facts, given when they answer
-  // `allow` as well as the handle's would (no age test): the file system may
-  // then delete on them, through a handle that opens no folder and follows
-  // no link, so a file swapped for a link since its listing goes as a link
-  // (itself, never its target) and one swapped for a folder is not there.
+  // one handle that was checked (a link is refused); clears a read-only
+  // attribute as the second way. `listed`: the listing's facts, given only
+  // where they answer `allow` as the handle's would (no age test). The file
+  // system may then delete on them without asking the handle, through an
+  // open that takes no folder and follows no link: a file swapped since its
+  // listing for a folder is not there, one swapped for a link goes as that
+  // link, never as what it leads to.
   virtual Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow,
                              const FileFacts* listed = nullptr) = 0;
   // Removes `path`, strictly below the tree, when it is an empty plain folder.
