@@ -161,6 +161,7 @@ class Controls {
   void PlaceControl(ControlInfo& info, bool created = false);
   void ShowPicture(ControlInfo& info);
   void AddHint(HWND parent, HWND control, const wchar_t* hint);
+  void MoveHintArea(HWND control);
   HWND tooltips_ = nullptr;  // destroyed with its owner window
   std::deque<ControlInfo> infos_;  // stable addresses: controls point at them
   std::map<std::wstring, ControlInfo*, std::less<>> byName_;

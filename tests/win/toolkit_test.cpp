@@ -259,7 +259,6 @@ TEST(Controls, HintsBecomeTooltipsOfTheirControls) {
   } form(dialogs);
   HWND tips = form.controls().Tooltips();
   ASSERT_NE(tips, nullptr);
-  EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 1);
   wchar_t text[80] = L"";
   TTTOOLINFOW ti{};
   ti.cbSize = sizeof ti;
@@ -268,6 +267,30 @@ TEST(Controls, HintsBecomeTooltipsOfTheirControls) {
   ti.lpszText = text;
   SendMessageW(tips, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&ti));
   EXPECT_STREQ(text, L"Select folder");
+
+  // Disabled, the button gets no mouse input: the window under the mouse is
+  // the form, and there the tooltip still has the hint for the button's
+  // area (a changed hint included), so a greyed button still says why.
+  form.SetCtlHint(L"WithHint", L"Only on Windows 8");
+  EnableWindow(form.Ctl(L"WithHint"), FALSE);
+  ShowWindow(form.hwnd(), SW_SHOWNOACTIVATE);
+  RECT r;
+  GetWindowRect(form.Ctl(L"WithHint"), &r);
+  const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  EXPECT_EQ(WindowFromPoint(middle), form.hwnd());
+  TTHITTESTINFOW hit{};
+  hit.hwnd = form.hwnd();
+  hit.pt = middle;
+  ScreenToClient(form.hwnd(), &hit.pt);
+  hit.ti.cbSize = sizeof hit.ti;
+  hit.ti.lpszText = text;
+  text[0] = 0;
+  ASSERT_TRUE(SendMessageW(tips, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit)));
+  SendMessageW(tips, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&hit.ti));
+  EXPECT_STREQ(text, L"Only on Windows 8");
+  // Beside the button there is none.
+  hit.pt.y += (r.bottom - r.top) * 2;
+  EXPECT_FALSE(SendMessageW(tips, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit)));
 }
 
 }  // namespace
