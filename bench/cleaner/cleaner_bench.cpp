@@ -4,8 +4,8 @@
 //    fresh tree: the engine alone, a whole pass through the cleaner window
 //    (the tree's rule its only built-in rule), and the system's own
 //    "cmd /c rd /s /q"; medians with their spread, the window over the
-//    engine (also as the median of each round's own ratio), the engine
-//    over rd;
+//    engine and the engine over rd (each also as the median of the rounds'
+//    own ratios, which noise between rounds moves less);
 // 3. the calls per deleted file, a figure no noise moves: through the
 //    file-system port, and the system calls the Win32 file system makes.
 // The engine's median is also written to T:\cleaner_bench.txt for
@@ -88,10 +88,12 @@ class CountingFileSystem : public FileSystem {
     ++lists;
     return real_.List(tree, folder, entries);
   }
-  Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow) override {
+  Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow,
+                     const FileFacts* listed = nullptr) override {
     ++removeFiles;
+    listedFiles += listed != nullptr;
     const std::uint64_t before = real_.Calls().Total();
-    const Outcome outcome = real_.RemoveFile(tree, path, allow);
+    const Outcome outcome = real_.RemoveFile(tree, path, allow, listed);
     deleteSystemCalls += real_.Calls().Total() - before;
     return outcome;
   }
@@ -106,6 +108,7 @@ class CountingFileSystem : public FileSystem {
   std::uint64_t Port() const { return fullPaths + probes + lists + removeFiles + removeFolders + closes; }
 
   std::uint64_t fullPaths = 0, probes = 0, lists = 0, removeFiles = 0, removeFolders = 0, closes = 0;
+  std::uint64_t listedFiles = 0;  // deletes the listing's facts answered for
   std::uint64_t deleteSystemCalls = 0;
 
  private:
@@ -201,6 +204,7 @@ int wmain(int argc, wchar_t** argv) {
   bool allGone = true;
   std::int32_t files = 0;
   Figure pairRatio;  // window over engine within each round: the noise between rounds cancels
+  Figure rdRatio;    // engine over rd within each round
   auto timeEngine = [&] {
     const std::wstring root = freshTree();
     Win32FileSystem fs;
@@ -234,6 +238,7 @@ int wmain(int argc, wchar_t** argv) {
     pairRatio.runs.push_back(window.runs.back() / engine.runs.back());
     const std::wstring root = freshTree();
     rd.runs.push_back(TimeRd(root));
+    rdRatio.runs.push_back(engine.runs.back() / rd.runs.back());
     allGone &= Gone(root);
     std::printf("  round %d: engine %.3f s, window %.3f s, rd %.3f s\n", round + 1, engine.runs.back(),
                 window.runs.back(), rd.runs.back());
@@ -244,8 +249,12 @@ int wmain(int argc, wchar_t** argv) {
   engine.Print("engine alone");
   window.Print("window pass");
   rd.Print("cmd /c rd /s /q");
-  std::printf("  window / engine %.3f, median of the rounds' own ratios %.3f (goal <= 1.10); engine / rd %.3f (goal <= 0.15)\n",
-              window.Median() / engine.Median(), pairRatio.Median(), engine.Median() / rd.Median());
+  std::printf("  window / engine %.3f, median of the rounds' own ratios %.3f (goal <= 1.10)\n",
+              window.Median() / engine.Median(), pairRatio.Median());
+  std::printf("  engine / rd %.3f, median of the rounds' own ratios %.3f (spread %.3f - %.3f; goal <= 0.15)\n",
+              engine.Median() / rd.Median(), rdRatio.Median(),
+              *std::min_element(rdRatio.runs.begin(), rdRatio.runs.end()),
+              *std::max_element(rdRatio.runs.begin(), rdRatio.runs.end()));
 
   // The calls, counted on one more fresh tree.
   const std::wstring root = freshTree();
@@ -263,8 +272,9 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("  system calls          %.3f in all: opens %.3f, closes %.3f, queries %.3f, listings %.3f, "
               "deletes and attributes %.3f, paths %.4f\n",
               c.Total() / n, c.opens / n, c.closes / n, c.queries / n, c.listings / n, c.changes / n, c.paths / n);
-  std::printf("  system calls of the deletes themselves %.3f (goal <= 4: open, query, delete, close)\n",
-              counting.deleteSystemCalls / n);
+  std::printf("  system calls of the deletes themselves %.3f (goal <= 2: open with delete on close, close), "
+              "%.3f of them answered by the listing\n",
+              counting.deleteSystemCalls / n, counting.listedFiles / n);
 
   if (FILE* out = _wfopen(L"T:\\cleaner_bench.txt", L"w")) {
     std::fprintf(out, "%.6f\n", engine.Median());

@@ -118,6 +118,7 @@ class TFormSysInfo : public Form, private WmiOutputs {
   MiscPage& Misc() { return miscPage_; }
   ShellOps& Ops() { return ops_; }  // the main window's starts, for the tool windows
   ControlPage& Control() { return controlPage_; }
+  AutostartPage& Autostart() { return autostartPage_; }
 
   // Handlers of the design.
   void FormShow() override;

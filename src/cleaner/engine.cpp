@@ -74,7 +74,7 @@ void CleanerEngine::ApplyRule(const std::wstring& line, double now) {
   }
 }
 
-void CleanerEngine::DeleteOneFile(const std::wstring& tree, const std::wstring& path) {
+void CleanerEngine::DeleteOneFile(const std::wstring& tree, const std::wstring& path, const FileFacts* listed) {
   std::uint64_t size = 0;
   // The day count decides, not the sign of the cut-off: "/d" with a count
   // larger than the days since 1899 must keep everything, not lose the test.
@@ -84,7 +84,9 @@ void CleanerEngine::DeleteOneFile(const std::wstring& tree, const std::wstring& 
     size = facts.size;
     return true;
   };
-  const FileSystem::Outcome outcome = fs_.RemoveFile(tree, path, allow);
+  // Without an age test the listing answers the rule (the size is only
+  // counted); an age is read from the file's own handle at the delete.
+  const FileSystem::Outcome outcome = fs_.RemoveFile(tree, path, allow, rule_.hasAge ? nullptr : listed);
   switch (outcome) {
     case FileSystem::Outcome::Done:
       counters_.bytes += size;
@@ -117,7 +119,7 @@ bool CleanerEngine::DeleteMatchingFiles(const std::wstring& tree, const std::wst
   }
   std::erase_if(entries, [&](const FileEntry& e) { return e.folder || e.link || !MatchesMask(rule_.mask, e.name); });
   std::sort(entries.begin(), entries.end(), NameLess);
-  for (const FileEntry& e : entries) DeleteOneFile(tree, JoinPath(folder, e.name));
+  for (const FileEntry& e : entries) DeleteOneFile(tree, JoinPath(folder, e.name), e.listed ? &*e.listed : nullptr);
   return true;
 }
 

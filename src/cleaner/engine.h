@@ -14,10 +14,22 @@
 
 namespace corvel {
 
+// What is known of a file, by the handle that deletes it or by its listing;
+// no time when it has none or it cannot be converted. Not deletable: the file could only be looked at
+// (held open by someone else, or not ours to delete), so a delete fails.
+struct FileFacts {
+  std::optional<double> written;  // local date-time serial
+  std::uint64_t size = 0;
+  bool deletable = true;
+};
+
 struct FileEntry {
   std::wstring name;
   bool folder = false;
   bool link = false;  // a reparse point: junction, symbolic link, mount point
+  // A file's facts as its listing gave them, where the listing carries them:
+  // true when it was listed, not necessarily when it is deleted.
+  std::optional<FileFacts> listed;
 };
 
 // The engine's file system. Everything a rule touches lies in its tree: the
@@ -35,14 +47,8 @@ class FileSystem {
   // (folder) any more. Refused: a link, or `allow` said no. Failed: there,
   // but neither way of deleting it worked.
   enum class Outcome { Done, Missing, Refused, Failed };
-  // What the handle that deletes a file says of it; no time when it has none
-  // or it cannot be converted. Not deletable: the file could only be looked
-  // at (held open by someone else, or not ours to delete), so a delete fails.
-  struct FileFacts {
-    std::optional<double> written;  // local date-time serial
-    std::uint64_t size = 0;
-    bool deletable = true;
-  };
+  // What the handle that deletes a file says of it, or its listing.
+  using FileFacts = corvel::FileFacts;
   using Allow = std::function<bool(const FileFacts&)>;
 
   virtual ~FileSystem() = default;
@@ -55,9 +61,15 @@ class FileSystem {
   // Denied when it cannot be entered.
   virtual Listing List(const std::wstring& tree, const std::wstring& folder, std::vector<FileEntry>& entries) = 0;
   // Deletes `path` when it is a plain file and `allow` agrees, through the
-  // one handle that was checked; clears a read-only attribute as the second
-  // way. Links are never deleted.
-  virtual Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow) = 0;
+  // one handle that was checked (a link is refused); clears a read-only
+  // attribute as the second way. `listed`: the listing's facts, given only
+  // where they answer `allow` as the handle's would (no age test). The file
+  // system may then delete on them without asking the handle, through an
+  // open that takes no folder and follows no link: a file swapped since its
+  // listing for a folder is not there, one swapped for a link goes as that
+  // link, never as what it leads to.
+  virtual Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow,
+                             const FileFacts* listed = nullptr) = 0;
   // Removes `path`, strictly below the tree, when it is an empty plain folder.
   virtual Outcome RemoveFolder(const std::wstring& tree, const std::wstring& path) = 0;
   // A rule is done: what was kept open for its tree is let go, so that
@@ -127,8 +139,9 @@ class CleanerEngine {
   };
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-  // Deletes one file when it is a plain file and passes the rule's age test.
-  void DeleteOneFile(const std::wstring& tree, const std::wstring& path);
+  // Deletes one file when it is a plain file and passes the rule's age test;
+  // `listed`: its listing's facts, if any.
+  void DeleteOneFile(const std::wstring& tree, const std::wstring& path, const FileFacts* listed = nullptr);
   // After every step on the disk: the view hears of it.
   void Worked();
   // False when the folder is not there; throws FolderDenied when it cannot

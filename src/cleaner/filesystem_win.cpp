@@ -74,7 +74,7 @@ using Calls = Win32FileSystem::SystemCalls;
 
 // `name` in the folder `parent`, the name itself when it is a link.
 NTSTATUS OpenIn(HANDLE parent, const std::wstring& name, ACCESS_MASK access, bool folder, UniqueHandle& out,
-                Calls& calls) {
+                Calls& calls, ULONG moreOptions = 0) {
   const Native& nt = NativeFunctions();
   if (!nt.create || name.size() > 32767) return kAccessDenied;
   UNICODE_STRING text;
@@ -84,8 +84,8 @@ NTSTATUS OpenIn(HANDLE parent, const std::wstring& name, ACCESS_MASK access, boo
   InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, parent, nullptr);
   IO_STATUS_BLOCK io{};
   HANDLE h = nullptr;
-  const ULONG options =
-      FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT | (folder ? FILE_DIRECTORY_FILE : FILE_NON_DIRECTORY_FILE);
+  const ULONG options = FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT |
+                        (folder ? FILE_DIRECTORY_FILE : FILE_NON_DIRECTORY_FILE) | moreOptions;
   const NTSTATUS status = nt.create(&h, access | SYNCHRONIZE, &attributes, &io, nullptr, 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN, options, nullptr, 0);
   out = UniqueHandle(status >= 0 ? h : nullptr);
@@ -252,16 +252,21 @@ FileSystem::Listing Win32FileSystem::List(const std::wstring& tree, const std::w
     for (std::size_t at = 0;;) {
       const auto* e = reinterpret_cast<const FILE_FULL_DIR_INFO*>(buffer.data() + at);
       std::wstring name(e->FileName, e->FileNameLength / sizeof(wchar_t));
-      if (name != L"." && name != L"..")
-        entries.push_back({std::move(name), (e->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
-                           (e->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+      if (name != L"." && name != L"..") {
+        FileEntry entry{std::move(name), (e->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                        (e->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0};
+        if (!entry.folder && !entry.link)
+          entry.listed = FileFacts{LocalSerial(e->LastWriteTime), static_cast<std::uint64_t>(e->EndOfFile.QuadPart)};
+        entries.push_back(std::move(entry));
+      }
       if (!e->NextEntryOffset) break;
       at += e->NextEntryOffset;
     }
   }
 }
 
-FileSystem::Outcome Win32FileSystem::RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow) {
+FileSystem::Outcome Win32FileSystem::RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow,
+                                                const FileFacts* listed) {
   const std::wstring folder = ParentFolder(path);
   if (folder.empty() || folder == path) return Outcome::Missing;
   switch (Enter(tree, folder)) {
@@ -271,6 +276,18 @@ FileSystem::Outcome Win32FileSystem::RemoveFile(const std::wstring& tree, const 
   }
   HANDLE parent = chain_.back().handle.Get();
   const std::wstring name = LastName(path);
+  if (listed) {
+    // The listing answered the rule: open and close. The open takes no
+    // folder and follows no link (a link swapped in since the listing goes
+    // as itself), and the delete comes with the close.
+    if (!allow(*listed)) return Outcome::Refused;
+    UniqueHandle file;
+    const NTSTATUS status = OpenIn(parent, name, DELETE, false, file, calls_, FILE_DELETE_ON_CLOSE);
+    if (status >= 0) return Outcome::Done;
+    if (IsMissing(status)) return Outcome::Missing;
+    // Read-only (the system will not delete it on close), held open by
+    // someone else, or not ours: the way through the handle's own facts.
+  }
   UniqueHandle file;
   bool canClear = true;  // may clear a read-only attribute through the handle
   NTSTATUS status = OpenIn(parent, name, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, false, file, calls_);

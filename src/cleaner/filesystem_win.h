@@ -4,8 +4,9 @@
 // a plain folder; files are opened the same way, checked by handle and
 // deleted through it. So nothing outside the tree is reached whatever is
 // swapped in meanwhile, names are used exactly as listed (a trailing blank
-// or dot included), and a file costs four calls: open, query, delete, close.
-// An emptied folder the walk left open is removed through that handle.
+// or dot included). A file the listing's facts answer for costs two calls
+// (open with delete on close, close), any other four: open, query, delete,
+// close. An emptied folder the walk left open is removed through that handle.
 #pragma once
 #include <windows.h>
 
@@ -23,7 +24,8 @@ class Win32FileSystem : public FileSystem {
   std::wstring FullPath(const std::wstring& path) override;
   Kind Probe(const std::wstring& path) override;
   Listing List(const std::wstring& tree, const std::wstring& folder, std::vector<FileEntry>& entries) override;
-  Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow) override;
+  Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow,
+                     const FileFacts* listed = nullptr) override;
   Outcome RemoveFolder(const std::wstring& tree, const std::wstring& path) override;
   void Close() override;
   std::wstring Identity(const std::wstring& path) override;

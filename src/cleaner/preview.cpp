@@ -34,7 +34,7 @@ FileSystem::Listing PreviewFileSystem::List(const std::wstring& tree, const std:
 }
 
 FileSystem::Outcome PreviewFileSystem::RemoveFile(const std::wstring& tree, const std::wstring& path,
-                                                  const Allow& allow) {
+                                                  const Allow& allow, const FileFacts*) {
   const std::wstring key = Key(path);
   if (gone_.count(key)) return Outcome::Missing;
   bool asked = false, agreed = false, deletable = false;

@@ -23,7 +23,10 @@ class PreviewFileSystem : public FileSystem {
   std::wstring FullPath(const std::wstring& path) override { return real_.FullPath(path); }
   Kind Probe(const std::wstring& path) override;
   Listing List(const std::wstring& tree, const std::wstring& folder, std::vector<FileEntry>& entries) override;
-  Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow) override;
+  // Asks the handle even where the listing would do: a file held open by
+  // someone else must read as one a pass could not delete.
+  Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow,
+                     const FileFacts* listed = nullptr) override;
   Outcome RemoveFolder(const std::wstring& tree, const std::wstring& path) override;
   void Close() override { real_.Close(); }
 

@@ -14,7 +14,9 @@
 #include "tools/process_page_window.h"
 #include "tools/processes.h"
 #include "win/control_wrappers.h"
+#include "win/files.h"
 #include "win/folders.h"
+#include "win/locale.h"
 #include "win/recycle_bin.h"
 #include "win/system_message.h"
 
@@ -27,9 +29,10 @@ const ControlSpec kAutostartPage[] = {
     {Kind::ListBox, L"ListBoxAutoS", nullptr, {16, 30, 230, 300}},
     {Kind::Caption, L"Label131", L"Info", {260, 12, 300, 14}, kBold},
     {Kind::Memo, L"MemoAS", L"", {260, 30, 424, 300}, kReadOnly | kHScroll | kNoBorder},
-    {Kind::Button, L"BitBtnAdd", L"Add", {16, 342, 100, 25}, 0, L"Add program to autostart"},
-    {Kind::Button, L"BitBtn39", L"Remove", {124, 342, 100, 25}, 0, L"Remove entry from autostart"},
-    {Kind::Button, L"BitBtn40", L"Google Search", {232, 342, 110, 25}},
+    {Kind::Button, L"BitBtnAdd", L"Add", {16, 342, 88, 25}, 0, L"Add program to autostart"},
+    {Kind::Button, L"BitBtn39", L"Remove", {110, 342, 88, 25}, 0, L"Remove entry from autostart"},
+    {Kind::Button, L"BitBtnSwitch", L"Disable", {204, 342, 88, 25}},
+    {Kind::Button, L"BitBtn40", L"Google Search", {298, 342, 110, 25}},
     {Kind::GroupBox, L"JvPanel2", L"", {472, 332, 212, 40}},
     {Kind::Radio, L"RadioButton3", L"Google.com", {482, 348, 96, 18}, kGroupStart},
     {Kind::Radio, L"RadioButton4", L"Google.de", {582, 348, 96, 18}},
@@ -42,6 +45,9 @@ Error ValueRefused(const std::wstring& name, LSTATUS status) {
 
 }  // namespace
 
+AutostartPage::AutostartPage(Form& form, const MessageTable& messages, ShellOps& ops, const Language& language)
+    : TabPage(form), messages_(messages), ops_(ops), language_(language), keepsState_(KeepsStartupState()) {}
+
 std::span<const ControlSpec> AutostartPage::Layout() const { return kAutostartPage; }
 
 void AutostartPage::Bind() {
@@ -49,6 +55,7 @@ void AutostartPage::Bind() {
   form().OnSelect(L"ListBoxAutoS", [this] { ListBoxAutoSClick(); });
   form().OnClick(L"BitBtnAdd", [this] { BitBtnAddClick(); });
   form().OnClick(L"BitBtn39", [this] { BitBtn39Click(); });
+  form().OnClick(L"BitBtnSwitch", [this] { BitBtnSwitchClick(); });
   form().OnClick(L"BitBtn40", [this] { BitBtn40Click(); });
 }
 
@@ -61,23 +68,35 @@ void AutostartPage::FillAutostartList() {
   list.Clear();
   entries_.clear();
   // Read access is enough to list a key.
-  for (const AutostartSource& run : RunKeySources()) {
-    const auto key = OpenSourceKey(run, KeyAccess::Read);
-    if (!key) continue;  // a key that cannot be opened adds nothing, silently
+  auto addValues = [this](const AutostartSource& where) {
+    const auto key = OpenSourceKey(where, KeyAccess::Read);
+    if (!key) return;  // a key that cannot be opened adds nothing, silently
     try {
       for (const std::wstring& name : key->ValueNames()) {
-        AutostartSource value = run;
+        AutostartSource value = where;
         value.name = name;
         entries_.push_back({name, value});
       }
     } catch (const Error&) {
       dialogs().ShowMessageBox(messages_[Msg::AccessDeniedAdmin], L"Registry", mb::kIconWarning | mb::kOk);
     }
-  }
+  };
+  for (const AutostartSource& run : RunKeySources()) addValues(run);
   for (const auto& [place, folder] : {std::pair{AutostartPlace::CommonStartupFolder, CommonStartup()},
                                       std::pair{AutostartPlace::UserStartupFolder, UserStartup()}})
     for (AutostartEntry& entry : StartupFolderEntries(place, folder)) entries_.push_back(std::move(entry));
-  for (const AutostartEntry& entry : entries_) list.Add(entry.shown);
+  if (keepsState_)
+    for (AutostartEntry& entry : entries_) entry.state = ReadEntryState(entry.source);
+  for (const AutostartSource& further : FurtherKeySources()) addValues(further);
+  for (AutostartEntry& entry : ChangedWinlogonValues()) entries_.push_back(std::move(entry));
+  for (const AutostartEntry& entry : entries_) list.Add(ListText(entry, language_));
+  ShowSwitchFor(nullptr);
+}
+
+void AutostartPage::ShowSwitchFor(const AutostartEntry* entry) {
+  form().SetCtlText(L"BitBtnSwitch", SwitchCaption(entry ? entry->state : StartupState{}, language_));
+  form().SetCtlEnabled(L"BitBtnSwitch", keepsState_ && entry && StateSource(entry->source));
+  if (!keepsState_) form().SetCtlHint(L"BitBtnSwitch", SwitchUnavailableHint(language_));
 }
 
 void AutostartPage::ListBoxAutoSClick() {
@@ -85,6 +104,7 @@ void AutostartPage::ListBoxAutoSClick() {
   if (selected < 0 || selected >= static_cast<int>(entries_.size())) return;
   if (Trim(entries_[selected].shown).empty()) return;
   ShowAutostartDetails(entries_[selected]);
+  ShowSwitchFor(&entries_[selected]);
 }
 
 void AutostartPage::ShowAutostartDetails(const AutostartEntry& entry) {
@@ -105,15 +125,22 @@ void AutostartPage::ShowAutostartDetails(const AutostartEntry& entry) {
       const auto key = OpenSourceKey(source, KeyAccess::Read);
       const auto type = key ? key->ValueType(source.name.c_str()) : std::nullopt;
       if (type != static_cast<DWORD>(REG_SZ) && type != static_cast<DWORD>(REG_EXPAND_SZ)) {
-        lines.push_back(L"No registry info available");
-        break;
+        SetText(Ctl(L"MemoAS"), L"No registry info available");
+        return;
       }
       const std::wstring command = key->Text(source.name.c_str());  // as stored
       append(VersionDetailLines(CommandToExePath(*type == REG_EXPAND_SZ ? ExpandedText(command) : command)));
       append(RegistryDetailLines(RootName(source.place), ShownKeyPath(source), command));
+      if (IsWinlogonValue(source))
+        lines.push_back(WinlogonWarningLine(WinlogonDefault(source.name, SystemFolder()), language_));
       break;
     }
   }
+  if (keepsState_ && StateSource(source))
+    lines.push_back(StateLine(entry.state, LocalDateTimeText(entry.state.disabledSince), language_));
+  // A leftover of a program that is gone.
+  if (const std::wstring program = EntryProgram(source); !program.empty() && !FileExists(program))
+    lines.push_back(FileNotFoundText(language_));
   SetText(Ctl(L"MemoAS"), JoinLinesCrLf(lines));
 }
 
@@ -191,8 +218,41 @@ void AutostartPage::BitBtn39Click() {
   else RemoveStartupFile(entry);
 }
 
+void AutostartPage::BitBtnSwitchClick() {
+  const int selected = ListBox(Ctl(L"ListBoxAutoS")).Selected();
+  if (!keepsState_ || selected < 0 || selected >= static_cast<int>(entries_.size())) return;
+  const AutostartEntry entry = entries_[selected];
+  if (!StateSource(entry.source)) return;
+  // A state for an entry that is gone would be a leftover of our own making.
+  if (!SourceHolds(entry.source)) {
+    dialogs().ShowMessageBox(entry.shown + L" not found!", L"Autostart", mb::kIconWarning | mb::kOk);
+    FillAutostartList();
+    return;
+  }
+  // Switching off keeps the entry; on again writes the form Windows writes.
+  const StartupState next = entry.state.enabled ? StartupState{false, FileTimeNow()} : StartupState{true, 0};
+  if (const LSTATUS status = WriteEntryState(entry.source, next); status != ERROR_SUCCESS)
+    throw ValueRefused(entry.source.name, status);
+  FillAutostartList();
+  Reselect(entry.source);
+}
+
+void AutostartPage::Reselect(const AutostartSource& source) {
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].source == source) {
+      ListBox(Ctl(L"ListBoxAutoS")).Select(static_cast<int>(i));
+      ShowAutostartDetails(entries_[i]);
+      ShowSwitchFor(&entries_[i]);
+      return;
+    }
+}
+
 void AutostartPage::RemoveRunValue(const AutostartEntry& entry) {
   const AutostartSource& source = entry.source;
+  if (IsWinlogonValue(source)) {
+    dialogs().ShowMessageBox(WinlogonNotRemovedText(source.name, language_), L"Autostart", mb::kIconWarning | mb::kOk);
+    return;
+  }
   if (!AskBeforeActing(dialogs(), L"Autostart", RemoveQuestion(entry.shown, SourceText(source), language_))) return;
   LSTATUS status = ERROR_SUCCESS;
   const auto key = OpenSourceKey(source, KeyAccess::Remove, &status);
@@ -202,6 +262,7 @@ void AutostartPage::RemoveRunValue(const AutostartEntry& entry) {
   const bool gone = status == ERROR_FILE_NOT_FOUND;
   if (status != ERROR_SUCCESS && !gone) throw ValueRefused(source.name, status);
   if (gone) dialogs().ShowMessageBox(entry.shown + L" not found!", L"Registry", mb::kIconWarning | mb::kOk);
+  else RemoveEntryState(source);  // Windows would leave it behind
   FillAutostartList();
   if (!gone) dialogs().ShowMessageBox(RemovedText(entry.shown, language_), L"Registry", mb::kIconInformation | mb::kOk);
 }
@@ -214,15 +275,17 @@ void AutostartPage::RemoveStartupFile(const AutostartEntry& entry) {
   if (removal.how == Removal::Failed) {
     const std::wstring reason = removal.error.empty() ? L"" : L"\r\n" + removal.error;
     dialogs().MessageDlg(messages_[Msg::DeleteFileFailed] + path + reason, DlgType::Warning, kBtnOk);
+  } else {
+    RemoveEntryState(entry.source);
   }
   FillAutostartList();
 }
 
 void AutostartPage::BitBtn40Click() {
-  ListBox list(Ctl(L"ListBoxAutoS"));
-  const int selected = list.Selected();
-  if (selected < 0) return;
-  ops_.ShellOpen(WebSearchUrl(list.Item(selected), form().CtlChecked(L"RadioButton3")), L"");
+  const int selected = ListBox(Ctl(L"ListBoxAutoS")).Selected();
+  if (selected < 0 || selected >= static_cast<int>(entries_.size())) return;
+  // The entry's name, without the list's marks.
+  ops_.ShellOpen(WebSearchUrl(entries_[selected].shown, form().CtlChecked(L"RadioButton3")), L"");
 }
 
 }  // namespace corvel

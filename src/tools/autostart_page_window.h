@@ -1,6 +1,8 @@
-// The Autostart page: what Windows starts at logon from the Run keys and the
-// two startup folders; details, adding, removing and a web search. Each line
-// keeps its source, and details and removal act on that source alone.
+// The Autostart page: what Windows starts at logon from the Run keys, the
+// two startup folders, RunOnce and the policy Run keys, and Winlogon values
+// changed from Windows' defaults; details, adding, removing, switching off and
+// on as Windows does, and a web search. Each line keeps its source, and every
+// action goes to that source alone.
 #pragma once
 #include <string>
 #include <vector>
@@ -16,8 +18,7 @@ class TFormCheckUser;
 
 class AutostartPage : public TabPage {
  public:
-  AutostartPage(Form& form, const MessageTable& messages, ShellOps& ops, const Language& language)
-      : TabPage(form), messages_(messages), ops_(ops), language_(language) {}
+  AutostartPage(Form& form, const MessageTable& messages, ShellOps& ops, const Language& language);
   std::span<const ControlSpec> Layout() const override;
   void Bind() override;
   // The dialog that asks where a new entry goes (created with the tool windows).
@@ -27,13 +28,20 @@ class AutostartPage : public TabPage {
   void ListBoxAutoSClick();  // ShowAutostartDetails of the selected entry
   void BitBtnAddClick();     // "Add"
   void BitBtn39Click();      // "Remove"
+  void BitBtnSwitchClick();  // "Disable" / "Enable"
   void BitBtn40Click();      // "Google Search"
   bool AutostartValueExists(const std::wstring& name) const;
   // The lines of the last fill, each with its source.
   const std::vector<AutostartEntry>& Entries() const { return entries_; }
+  // Whether this Windows keeps entries' on/off states (8 and later; asked
+  // of the system at start).
+  void SetKeepsStartupState(bool keeps) { keepsState_ = keeps; }
 
  private:
   void ShowAutostartDetails(const AutostartEntry& entry);
+  // The switch button for the chosen entry (null: none chosen).
+  void ShowSwitchFor(const AutostartEntry* entry);
+  void Reselect(const AutostartSource& source);
   void AddAutostartEntry(const std::wstring& name, const std::wstring& program, const std::wstring& parameters);
   void CopyToStartupFolder(const std::wstring& folder, const std::wstring& name, const std::wstring& program,
                            const std::wstring& parameters);
@@ -46,6 +54,7 @@ class AutostartPage : public TabPage {
   ShellOps& ops_;
   const Language& language_;  // the main window's, read when a message is shown
   TFormCheckUser* checkUser_ = nullptr;
+  bool keepsState_;
   std::vector<AutostartEntry> entries_;  // the lines of ListBoxAutoS, in order
 };
 

@@ -1,11 +1,17 @@
 #include "tools/autostart_win.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
+#include <wrl/client.h>
 
 #include <algorithm>
 
 #include "base/path.h"
+#include "base/text.h"
+#include "win/files.h"
+#include "win/folders.h"
 #include "win/handles.h"
+#include "win/windows_version.h"
 
 namespace corvel {
 
@@ -55,6 +61,92 @@ std::wstring AutostartCommand(const AutostartSource& source) {
   if (!InRegistry(source.place)) return JoinPath(source.where, source.name);
   const auto key = OpenSourceKey(source, KeyAccess::Read);
   return key ? key->Text(source.name.c_str()) : std::wstring();
+}
+
+bool KeepsStartupState() {
+  const WindowsVersion& v = ReportedWindowsVersion();
+  return v.nt && (v.major > 6 || (v.major == 6 && v.minor >= 2));
+}
+
+StartupState ReadEntryState(const AutostartSource& entry) {
+  const auto state = StateSource(entry);
+  if (!state) return {};
+  const auto key = OpenSourceKey(*state, KeyAccess::Read);
+  return ReadStartupState(key ? key->Bytes(state->name.c_str()) : std::nullopt);
+}
+
+LSTATUS WriteEntryState(const AutostartSource& entry, const StartupState& state) {
+  const auto source = StateSource(entry);
+  if (!source) return ERROR_SUCCESS;
+  LSTATUS status = ERROR_SUCCESS;
+  const auto key = OpenSourceKey(*source, KeyAccess::Add, &status);
+  return key ? key->SetBytes(source->name.c_str(), StartupStateBytes(state)) : status;
+}
+
+LSTATUS RemoveEntryState(const AutostartSource& entry) {
+  const auto source = StateSource(entry);
+  if (!source) return ERROR_SUCCESS;
+  LSTATUS status = ERROR_SUCCESS;
+  const auto key = OpenSourceKey(*source, KeyAccess::Remove, &status);
+  if (key) status = key->DeleteValue(source->name.c_str());
+  return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
+}
+
+bool SourceHolds(const AutostartSource& entry) {
+  if (!InRegistry(entry.place)) return FileExists(JoinPath(entry.where, entry.name));
+  const auto key = OpenSourceKey(entry, KeyAccess::Read);
+  return key && key->ValueType(entry.name.c_str()).has_value();
+}
+
+std::vector<AutostartEntry> ChangedWinlogonValues() {
+  std::vector<AutostartEntry> entries;
+  const auto key = RegistryKey::Open(HKEY_LOCAL_MACHINE, kWinlogonKey, KEY_READ);
+  if (!key) return entries;
+  const std::wstring system = SystemFolder();
+  for (const wchar_t* name : kWinlogonValues)
+    if (WinlogonChanged(name, key->Text(name), system))
+      entries.push_back({std::wstring(L"Winlogon ") + name,
+                         {AutostartPlace::MachineKey, kWinlogonKey, RegistryView::Native, name}});
+  return entries;
+}
+
+namespace {
+
+// The file a shortcut points to; empty when it names none (or is no shortcut).
+std::wstring ShortcutTarget(const std::wstring& path) {
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  std::wstring target;
+  {
+    Microsoft::WRL::ComPtr<IShellLinkW> link;
+    Microsoft::WRL::ComPtr<IPersistFile> file;
+    wchar_t buffer[MAX_PATH] = L"";
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link))) &&
+        SUCCEEDED(link.As(&file)) && SUCCEEDED(file->Load(path.c_str(), STGM_READ)) &&
+        link->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH) == S_OK)
+      target = ExpandedText(buffer);
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return target;
+}
+
+}  // namespace
+
+std::wstring EntryProgram(const AutostartSource& entry) {
+  if (!InRegistry(entry.place)) {
+    const std::wstring path = JoinPath(entry.where, entry.name);
+    return SameTextAscii(ExtensionPart(path), L".lnk") ? ShortcutTarget(path) : path;
+  }
+  const auto key = OpenSourceKey(entry, KeyAccess::Read);
+  const auto type = key ? key->ValueType(entry.name.c_str()) : std::nullopt;
+  if (type != static_cast<DWORD>(REG_SZ) && type != static_cast<DWORD>(REG_EXPAND_SZ)) return {};
+  const std::wstring command = key->Text(entry.name.c_str());
+  return ProgramFileOf(*type == REG_EXPAND_SZ ? ExpandedText(command) : command);
+}
+
+std::uint64_t FileTimeNow() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  return (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
 }
 
 }  // namespace corvel

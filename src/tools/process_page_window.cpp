@@ -6,6 +6,7 @@
 #include "tools/processes_win.h"
 #include "win/control_wrappers.h"
 #include "win/cursor.h"
+#include "win/locale.h"
 #include "win/system_message.h"
 
 namespace corvel {
@@ -13,9 +14,6 @@ namespace corvel {
 namespace {
 
 constexpr DWORD kKillWaitMs = 1000;
-// The details name the process a line stands for: two lines of one program
-// differ only here.
-constexpr Bilingual kProcessIdLabel{L"Prozess-ID: ", L"Process ID: "};
 
 const ControlSpec kProcessPage[] = {
     {Kind::Caption, L"Label67", L"Processes", {16, 12, 220, 14}, kBold},
@@ -85,7 +83,11 @@ void ProcessPage::ShowProcessDetails(const ProcessEntry& listed) {
   const std::wstring path = ListedProcessPath(listed);
   std::vector<std::wstring> lines = VersionDetailLines(path.empty() ? listed.exeFile : path);
   if (lines.empty()) lines.push_back(L"No process info available.");
-  lines.push_back(kProcessIdLabel.In(messages_.language()) + std::to_wstring(listed.id));
+  // The process a line stands for: two lines of one program differ here.
+  const ProcessFacts facts = ReadProcessFacts(listed);
+  const std::vector<std::wstring> more = ProcessFactLines(facts, LocalDateTimeText(facts.started.value),
+                                                          UserDecimalSeparator(), messages_.language());
+  lines.insert(lines.end(), more.begin(), more.end());
   lines.push_back(path.empty() ? L"No path information" : L"Path: " + path);
   SetText(Ctl(L"Memo1"), JoinLinesCrLf(lines));
 }

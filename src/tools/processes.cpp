@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/number.h"
 #include "base/path.h"
 #include "base/text.h"
 
@@ -24,6 +25,45 @@ bool IsStillRunning(const ProcessEntry& listed, const std::vector<ProcessEntry>&
       return SameTextAscii(e.exeFile, listed.exeFile) &&
              (e.created == 0 || listed.created == 0 || e.created == listed.created);
   return false;
+}
+
+std::optional<ProcessEntry> ParentOf(const ProcessEntry& child, const std::vector<ProcessEntry>& snapshot) {
+  for (const ProcessEntry& e : snapshot)
+    if (e.id == child.parentId && e.id != child.id)
+      return (e.created == 0 || child.created == 0 || e.created <= child.created) ? std::optional(e) : std::nullopt;
+  return std::nullopt;
+}
+
+std::wstring MegabyteText(std::uint64_t bytes, wchar_t decimalSeparator) {
+  return FormatFloat(L"0.0", static_cast<double>(bytes) / 1048576.0, decimalSeparator) + L" MB";
+}
+
+std::vector<std::wstring> ProcessFactLines(const ProcessFacts& facts, std::wstring_view started,
+                                           wchar_t decimalSeparator, Language language) {
+  auto text = [&](const auto& reading, auto show) -> std::wstring {
+    switch (reading.how) {
+      case Readable::Yes: return show(reading.value);
+      case Readable::Denied: return language.Pick(L"Zugriff verweigert", L"Access denied");
+      case Readable::Unknown: break;
+    }
+    return language.Pick(L"nicht verf\u00fcgbar", L"not available");
+  };
+  auto plain = [](const std::wstring& value) { return value; };
+  auto size = [&](std::uint64_t bytes) { return MegabyteText(bytes, decimalSeparator); };
+  const std::wstring parent =
+      (facts.parentName ? *facts.parentName : std::wstring(language.Pick(L"beendet", L"ended"))) + L" (" +
+      std::to_wstring(facts.parentId) + L")";
+  return {
+      language.Pick(L"Prozess-ID: ", L"Process ID: ") + std::to_wstring(facts.id),
+      language.Pick(L"\u00dcbergeordneter Prozess: ", L"Parent: ") + parent,
+      language.Pick(L"Befehlszeile: ", L"Command line: ") + text(facts.commandLine, plain),
+      language.Pick(L"Benutzer: ", L"User: ") + text(facts.user, plain),
+      language.Pick(L"Gestartet: ", L"Started: ") +
+          text(facts.started, [&](std::uint64_t) { return std::wstring(started); }),
+      language.Pick(L"Arbeitssatz: ", L"Working set: ") + text(facts.workingSet, size),
+      language.Pick(L"Private Bytes: ", L"Private bytes: ") + text(facts.privateBytes, size),
+      L"Threads: " + text(facts.threads, [](unsigned long n) { return std::to_wstring(n); }),
+  };
 }
 
 std::wstring DevicePathToDrivePath(std::wstring_view devicePath, const std::vector<DosDrive>& drives) {

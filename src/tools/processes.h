@@ -4,9 +4,12 @@
 // details text and the web search. Portable.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/language.h"
 
 namespace corvel {
 
@@ -23,6 +26,8 @@ struct ProcessEntry {
   std::wstring exeFile;
   long id;
   std::uint64_t created = 0;
+  long parentId = 0;           // as the snapshot says; that process may have ended
+  unsigned long threads = 0;
 };
 // Whether a process listed earlier still runs in `now`: the same id under the
 // same executable name (letter case aside) and, where both snapshots know it,
@@ -61,6 +66,38 @@ struct VersionFields {
 std::vector<std::wstring> VersionBlockLines(const VersionFields& fields);
 // The version keys in the order of the lines.
 extern const wchar_t* const kVersionKeys[8];
+
+// One value of a process's details: read, refused to this program, or not
+// to be had (the process ended, the system does not say).
+enum class Readable { Yes, Denied, Unknown };
+template <class T>
+struct Reading {
+  Readable how = Readable::Unknown;
+  T value{};
+};
+// What the details tell of a running process beyond its program file.
+struct ProcessFacts {
+  long id = 0;
+  long parentId = 0;
+  // The parent's name; nothing when it has ended (or its id now serves a
+  // process started after this one).
+  std::optional<std::wstring> parentName;
+  Reading<std::wstring> commandLine, user;
+  Reading<std::uint64_t> started;  // FILETIME ticks (UTC)
+  Reading<std::uint64_t> workingSet, privateBytes;  // bytes
+  Reading<unsigned long> threads;
+};
+// The parent of a process in a snapshot: the entry of its parent id that was
+// started before it (a later process of that id is another one); nothing
+// when there is none.
+std::optional<ProcessEntry> ParentOf(const ProcessEntry& child, const std::vector<ProcessEntry>& snapshot);
+// Bytes in the Memory page's unit: megabytes with one decimal, "12.3 MB".
+std::wstring MegabyteText(std::uint64_t bytes, wchar_t decimalSeparator);
+// The detail lines: process id, parent, command line, user, start time
+// (`started` as the user writes it), working set, private bytes, threads.
+// A value that is refused says "Access denied".
+std::vector<std::wstring> ProcessFactLines(const ProcessFacts& facts, std::wstring_view started,
+                                           wchar_t decimalSeparator, Language language);
 
 // The web search for a name on the international site ("hl=en&q=") or the
 // German one ("q="); the name is percent-encoded as UTF-8, so "&", "#", "+"

@@ -1,8 +1,11 @@
 #include "tools/processes_win.h"
 
 #include <windows.h>
+#include <psapi.h>
 #include <tlhelp32.h>
+#include <winternl.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "base/errors.h"
@@ -108,14 +111,91 @@ std::wstring LimitedImagePath(long processId) {
   return fullName(process.Get(), 0, path, &size) ? UpToNul(path, kPathBuffer) : std::wstring();
 }
 
+// Why a value could not be read: refused, or not to be had.
+Readable Failure(DWORD error) { return error == ERROR_ACCESS_DENIED ? Readable::Denied : Readable::Unknown; }
+
+template <class T>
+Reading<T> Got(T value) {
+  return {Readable::Yes, std::move(value)};
+}
+
+using QueryInformationFn = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+using MemoryInfoFn = BOOL(WINAPI*)(HANDLE, PPROCESS_MEMORY_COUNTERS, DWORD);
+
+QueryInformationFn QueryInformation() {
+  static const QueryInformationFn fn = [] {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll ? reinterpret_cast<QueryInformationFn>(
+                       reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQueryInformationProcess")))
+                 : nullptr;
+  }();
+  return fn;
+}
+
+bool ReadRemote(HANDLE process, const void* address, void* into, SIZE_T size) {
+  SIZE_T read = 0;
+  return ReadProcessMemory(process, address, into, size, &read) && read == size;
+}
+
+// The command line as the process was started: asked of the system where it
+// answers (Windows 8.1 and later), else read from the process's parameters.
+Reading<std::wstring> CommandLineOf(HANDLE limited, HANDLE readable, DWORD openError) {
+  const QueryInformationFn query = QueryInformation();
+  if (!query) return {};
+  constexpr auto kCommandLineInformation = static_cast<PROCESSINFOCLASS>(60);
+  if (limited) {
+    ULONG size = 0;
+    query(limited, kCommandLineInformation, nullptr, 0, &size);
+    if (size >= sizeof(UNICODE_STRING)) {
+      std::vector<unsigned char> buffer(size);
+      if (query(limited, kCommandLineInformation, buffer.data(), size, &size) >= 0) {
+        const auto* text = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
+        return Got(std::wstring(text->Buffer, text->Length / sizeof(wchar_t)));
+      }
+    }
+  }
+  if (!readable) return {Failure(openError), {}};
+  PROCESS_BASIC_INFORMATION basic{};
+  PEB peb{};
+  RTL_USER_PROCESS_PARAMETERS parameters{};
+  if (query(readable, ProcessBasicInformation, &basic, sizeof basic, nullptr) < 0 || !basic.PebBaseAddress ||
+      !ReadRemote(readable, basic.PebBaseAddress, &peb, sizeof peb) || !peb.ProcessParameters ||
+      !ReadRemote(readable, peb.ProcessParameters, &parameters, sizeof parameters))
+    return {Failure(GetLastError()), {}};
+  std::wstring line(parameters.CommandLine.Length / sizeof(wchar_t), L'\0');
+  if (!line.empty() && !ReadRemote(readable, parameters.CommandLine.Buffer, line.data(), parameters.CommandLine.Length))
+    return {Failure(GetLastError()), {}};
+  return Got(std::move(line));
+}
+
+// "DOMAIN\name" of the account the process runs as.
+Reading<std::wstring> UserOf(HANDLE process, DWORD openError) {
+  if (!process) return {Failure(openError), {}};
+  HANDLE raw = nullptr;
+  if (!OpenProcessToken(process, TOKEN_QUERY, &raw)) return {Failure(GetLastError()), {}};
+  const UniqueHandle token(raw);
+  DWORD size = 0;
+  GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
+  std::vector<unsigned char> buffer(size);
+  if (size == 0 || !GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size))
+    return {Failure(GetLastError()), {}};
+  PSID sid = reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid;
+  wchar_t name[256] = L"", domain[256] = L"";
+  DWORD nameSize = 256, domainSize = 256;
+  SID_NAME_USE use;
+  if (!LookupAccountSidW(nullptr, sid, name, &nameSize, domain, &domainSize, &use))
+    return {Failure(GetLastError()), {}};
+  return Got(domain[0] ? std::wstring(domain) + L"\\" + name : std::wstring(name));
+}
+
 }  // namespace
 
 std::vector<ProcessEntry> TakeProcessSnapshot() {
   std::vector<ProcessEntry> entries;
   SetLastError(0);
   if (!ForEachProcess([&](const PROCESSENTRY32W& e) {
-        entries.push_back(
-            {UpToNul(e.szExeFile, MAX_PATH), static_cast<long>(e.th32ProcessID), CreationTime(e.th32ProcessID)});
+        entries.push_back({UpToNul(e.szExeFile, MAX_PATH), static_cast<long>(e.th32ProcessID),
+                           CreationTime(e.th32ProcessID), static_cast<long>(e.th32ParentProcessID), e.cntThreads});
       }))
     throw Error(SystemMessage(GetLastError()));
   return entries;
@@ -243,6 +323,56 @@ bool TerminateProcessByName(const std::wstring& name) {
     if (!process.IsValid() || !TerminateProcess(process.Get(), 0)) allEnded = false;
   });
   return matched && allEnded;
+}
+
+ProcessFacts ReadProcessFacts(const ProcessEntry& listed) {
+  ProcessFacts facts;
+  facts.id = listed.id;
+  std::vector<ProcessEntry> now;
+  try {
+    now = TakeProcessSnapshot();
+  } catch (const Error&) {
+    return facts;  // nothing known
+  }
+  const auto self = std::find_if(now.begin(), now.end(), [&](const ProcessEntry& e) { return e.id == listed.id; });
+  if (self == now.end() || !IsStillRunning(listed, now)) return facts;
+  facts.parentId = self->parentId;
+  if (const auto parent = ParentOf(*self, now)) facts.parentName = parent->exeFile;
+  facts.threads = Got(self->threads);
+
+  const DWORD id = static_cast<DWORD>(listed.id);
+  const UniqueHandle limited(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+  const DWORD limitedError = limited.IsValid() ? 0 : GetLastError();
+  const UniqueHandle readable(OpenProcess(kQueryAndRead, FALSE, id));
+  const DWORD readableError = readable.IsValid() ? 0 : GetLastError();
+  const HANDLE query = limited.IsValid() ? limited.Get() : nullptr;
+  const HANDLE read = readable.IsValid() ? readable.Get() : nullptr;
+  // The same process still, not a later one that got its id meanwhile.
+  const std::uint64_t created = query ? CreationTime(query) : 0;
+  if (created && listed.created && created != listed.created) return ProcessFacts{listed.id};
+
+  facts.commandLine = CommandLineOf(query, read, readableError);
+  facts.user = UserOf(query ? query : read, limitedError);
+  if (!query) facts.started = {Failure(limitedError), 0};
+  else if (created) facts.started = Got(created);
+  static const MemoryInfoFn memoryInfo = [] {
+    auto f = Lookup<MemoryInfoFn>("K32GetProcessMemoryInfo", false);
+    return f ? f : Lookup<MemoryInfoFn>("GetProcessMemoryInfo", true);
+  }();
+  PROCESS_MEMORY_COUNTERS_EX memory{};
+  memory.cb = sizeof memory;
+  const HANDLE asked = read ? read : query;
+  if (!memoryInfo) {
+    facts.workingSet = facts.privateBytes = {};
+  } else if (!asked) {
+    facts.workingSet = facts.privateBytes = {Failure(readableError), 0};
+  } else if (memoryInfo(asked, reinterpret_cast<PPROCESS_MEMORY_COUNTERS>(&memory), sizeof memory)) {
+    facts.workingSet = Got<std::uint64_t>(memory.WorkingSetSize);
+    facts.privateBytes = Got<std::uint64_t>(memory.PrivateUsage);
+  } else {
+    facts.workingSet = facts.privateBytes = {Failure(GetLastError()), 0};
+  }
+  return facts;
 }
 
 std::optional<VersionFields> ReadVersionFields(const std::wstring& path) {

@@ -68,6 +68,12 @@ EndResult EndListedProcess(const ProcessEntry& listed);
 // first, silently). False when none matched or any of them was not ended.
 bool TerminateProcessByName(const std::wstring& name);
 
+// The details of a listed process while it still runs as listed (a fresh
+// snapshot says so): its parent, command line, user, start time, memory and
+// threads, each read as far as the system lets this program; all unknown
+// once the process has ended.
+ProcessFacts ReadProcessFacts(const ProcessEntry& listed);
+
 // The version fields of a file's first language block; nothing when the file
 // has no readable version resource.
 std::optional<VersionFields> ReadVersionFields(const std::wstring& path);

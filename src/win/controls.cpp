@@ -14,6 +14,21 @@ namespace corvel {
 
 namespace {
 
+// The id of a control's second tool, the one for its area in the parent;
+// apart from every window handle (the first tool's id).
+UINT_PTR AreaToolId(HWND control) { return reinterpret_cast<UINT_PTR>(control) ^ (UINT_PTR{1} << 62); }
+
+RECT AreaInParent(HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+}  // namespace
+
+namespace {
+
 struct ClassAndStyle {
   const wchar_t* cls;
   DWORD style;
@@ -296,7 +311,10 @@ void Controls::PlaceControl(ControlInfo& info, bool created) {
     default:
       break;
   }
-  if (!created) SetWindowPos(info.hwnd, nullptr, r.left, r.top, r.right, r.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!created) {
+    SetWindowPos(info.hwnd, nullptr, r.left, r.top, r.right, r.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveHintArea(info.hwnd);
+  }
 }
 
 // Pictures are loaded at the size the DPI asks for, never stretched. A
@@ -452,9 +470,11 @@ void Controls::SetHint(std::wstring_view name, const std::wstring& hint) {
   TTTOOLINFOW ti{};
   ti.cbSize = sizeof ti;
   ti.hwnd = GetParent(info.hwnd);
-  ti.uId = reinterpret_cast<UINT_PTR>(info.hwnd);
   ti.lpszText = info.hint.data();
-  SendMessageW(tooltips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+  for (UINT_PTR id : {reinterpret_cast<UINT_PTR>(info.hwnd), AreaToolId(info.hwnd)}) {
+    ti.uId = id;
+    SendMessageW(tooltips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+  }
 }
 
 std::wstring Controls::Hint(std::wstring_view name) const {
@@ -496,6 +516,23 @@ void Controls::AddHint(HWND control, const std::wstring& hint) {
   ti.uId = reinterpret_cast<UINT_PTR>(control);
   ti.lpszText = const_cast<wchar_t*>(hint.c_str());
   SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  // A disabled control gets no mouse input: the parent gets it over the
+  // control's area, so the same hint is a tool of that area too. A greyed
+  // button then still says what it does, or why it is off.
+  ti.uFlags = TTF_SUBCLASS;
+  ti.uId = AreaToolId(control);
+  ti.rect = AreaInParent(control);
+  SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+void Controls::MoveHintArea(HWND control) {
+  if (!tooltips_) return;
+  TTTOOLINFOW ti{};
+  ti.cbSize = sizeof ti;
+  ti.hwnd = GetParent(control);
+  ti.uId = AreaToolId(control);
+  ti.rect = AreaInParent(control);
+  SendMessageW(tooltips_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
 HWND Controls::operator[](std::wstring_view name) const { return Info(name).hwnd; }

@@ -167,6 +167,7 @@ class Controls {
   void PlaceControl(ControlInfo& info, bool created = false);
   void ShowPicture(ControlInfo& info, bool created = false);
   void AddHint(HWND control, const std::wstring& hint);
+  void MoveHintArea(HWND control);
   HWND tooltips_ = nullptr;  // destroyed with its owner window
   bool hintsWaiting_ = false;  // a control's hint is not a tool yet
   std::deque<ControlInfo> infos_;  // stable addresses: controls point at them

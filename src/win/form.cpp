@@ -400,6 +400,18 @@ void Form::SetCtlColours(std::wstring_view name, COLORREF text, COLORREF back) {
   ChangeControl(name, [text, back](Controls& c, const std::wstring& n) { c.SetOwnColours(n, text, back); });
 }
 
+void Form::SetCtlHint(std::wstring_view name, const std::wstring& hint) {
+  ChangeControl(name, [hint](Controls& c, const std::wstring& n) { c.SetHint(n, hint); });
+}
+
+std::wstring Form::CtlHint(std::wstring_view name) const {
+  if (controls_.Has(name)) return controls_.Hint(name);
+  if (UnbuiltPageOf(name)) return {};
+  for (const auto& [_, page] : pages_)
+    if (page->Declares(name)) return page->controls().Hint(name);
+  throw Error(L"Komponente nicht gefunden: " + std::wstring(name));
+}
+
 void Form::BindPending(Page& page) {
   // Taken out first: a binder may ask for controls of other pages.
   std::vector<std::pair<std::wstring, std::function<void(const Target&)>>> now;

@@ -140,6 +140,9 @@ class Form : public Window {
   void SetCtlChecked(std::wstring_view name, bool checked);
   bool CtlChecked(std::wstring_view name) const;
   void SetCtlEnabled(std::wstring_view name, bool enabled);
+  // The tooltip of a control (a page's too, once that page is built).
+  void SetCtlHint(std::wstring_view name, const std::wstring& hint);
+  std::wstring CtlHint(std::wstring_view name) const;  // empty without one or before its page is built
   // The picture of a button or picture control (Start and Stop, say).
   void SetCtlPicture(std::wstring_view name, Picture picture);
   std::optional<Picture> CtlPicture(std::wstring_view name) const;

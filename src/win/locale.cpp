@@ -30,6 +30,17 @@ std::wstring DateTimeText(double serial) {
   return std::wstring(date) + L" " + LongTimeText(time);
 }
 
+std::wstring LocalDateTimeText(std::uint64_t fileTime) {
+  if (fileTime == 0) return {};
+  const FILETIME utc{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
+  SYSTEMTIME universal, local;
+  if (!FileTimeToSystemTime(&utc, &universal) || !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local))
+    return {};
+  wchar_t date[80] = L"";
+  GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &local, nullptr, date, 80);
+  return std::wstring(date) + L" " + LongTimeText(local);
+}
+
 double LocalNow() {
   SYSTEMTIME now;
   GetLocalTime(&now);

@@ -81,6 +81,26 @@ LSTATUS RegistryKey::SetText(const wchar_t* name, const std::wstring& text) cons
                         static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
+std::optional<std::vector<unsigned char>> RegistryKey::Bytes(const wchar_t* name) const {
+  // The value may grow between the two calls; ask again while it does.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExW(key_.get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_BINARY)
+      return std::nullopt;
+    std::vector<unsigned char> bytes(size);
+    const LSTATUS status = RegQueryValueExW(key_.get(), name, nullptr, &type, bytes.data(), &size);
+    if (status == ERROR_MORE_DATA) continue;
+    if (status != ERROR_SUCCESS || type != REG_BINARY) return std::nullopt;
+    bytes.resize(size);
+    return bytes;
+  }
+  return std::nullopt;
+}
+
+LSTATUS RegistryKey::SetBytes(const wchar_t* name, const std::vector<unsigned char>& bytes) const {
+  return RegSetValueExW(key_.get(), name, 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
 LSTATUS RegistryKey::DeleteValue(const wchar_t* name) const { return RegDeleteValueW(key_.get(), name); }
 
 }  // namespace corvel

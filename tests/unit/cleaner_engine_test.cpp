@@ -67,6 +67,32 @@ TEST(CleanerEngine, AgeTestKeepsFilesWrittenAfterTheCutOff) {
   EXPECT_TRUE(fs.Exists(L"C:\\T\\after.tmp"));
 }
 
+// The listing's facts decide only where they answer the rule: without an
+// age test. A file written to between its listing and its delete is judged
+// by its time at the delete.
+TEST(CleanerEngine, ListingFactsStandInForTheHandleOnlyWithoutAnAgeTest) {
+  struct Case { const wchar_t* rule; long long listed; bool stays; };
+  const Case cases[] = {
+      {L"C:\\T\\*.tmp", 1, false},
+      {L"C:\\T\\*.tmp /d7", 0, true},  // old when listed, written to since
+      {L"C:\\T\\a.tmp", 0, false},     // a single file: no listing
+  };
+  for (const auto& c : cases) {
+    FakeFileSystem fs;
+    fs.AddFile(L"C:\\T\\a.tmp", 4, kNow - 30);
+    fs.beforeCall = [](FakeFileSystem& f, FakeFileSystem::Op op, const std::wstring& path) {
+      if (op == FakeFileSystem::Op::RemoveFile) f.Get(path)->written = kNow;
+    };
+    CleanerEngine e(fs);
+    RunRules(fs, {c.rule}, &e);
+    SCOPED_TRACE(Narrow(c.rule));
+    EXPECT_EQ(fs.deleteCalls, 1);
+    EXPECT_EQ(fs.listedDeletes, c.listed);
+    EXPECT_EQ(fs.Exists(L"C:\\T\\a.tmp"), c.stays);
+    EXPECT_EQ(e.counters().bytes, c.stays ? 0u : 4u);
+  }
+}
+
 TEST(CleanerEngine, ZeroDaysMeansBeforeTodaysMidnightAndHugeCountsKeepEverything) {
   FakeFileSystem fs;
   fs.AddFile(L"C:\\T\\yesterday.tmp", 1, 45999.9);
@@ -313,11 +339,13 @@ TEST(CleanerEngine, DeepChainIsWalkedToTheBottom) {
 // Someone who may write in the cleaned folder swaps a folder (or a file) for
 // a link to their own target at any moment: between the listing and the
 // delete, between recording and descending, before the removal. Below the
-// rule's folder no link is followed, so nothing outside it is touched.
+// rule's folder no link is followed, so nothing outside it is touched. A
+// file link swapped in after the listing of a rule without an age test goes
+// as itself (the listing answered the rule); with one it is refused.
 TEST(CleanerEngine, LinkSwappedInBetweenLeadsNowhereOutsideTheTree) {
   using Op = FakeFileSystem::Op;
   // The swap comes right before the nth call of `op` on `at`.
-  struct Case { Op op; const wchar_t* at; int nth; const wchar_t* swap; const char* what; };
+  struct Case { Op op; const wchar_t* at; int nth; const wchar_t* swap; const char* what; const wchar_t* rule = L"C:\\T\\*.tmp /u"; };
   const Case cases[] = {
       {Op::List, L"C:\\T\\sub", 1, L"C:\\T\\sub", "before the subfolder's files are listed"},
       {Op::RemoveFile, L"C:\\T\\sub\\a.tmp", 1, L"C:\\T\\sub", "between the listing and the delete"},
@@ -327,6 +355,7 @@ TEST(CleanerEngine, LinkSwappedInBetweenLeadsNowhereOutsideTheTree) {
       {Op::RemoveFolder, L"C:\\T\\sub\\deep", 1, L"C:\\T\\sub\\deep", "before the removal"},
       {Op::RemoveFolder, L"C:\\T\\sub\\deep", 1, L"C:\\T\\sub", "its parent, before the removal"},
       {Op::RemoveFile, L"C:\\T\\x.tmp", 1, L"C:\\T\\x.tmp", "a file for a file link"},
+      {Op::RemoveFile, L"C:\\T\\x.tmp", 1, L"C:\\T\\x.tmp", "a file for a file link, age test", L"C:\\T\\*.tmp /u /d7"},
   };
   for (const auto& c : cases) {
     FakeFileSystem fs;
@@ -347,14 +376,15 @@ TEST(CleanerEngine, LinkSwappedInBetweenLeadsNowhereOutsideTheTree) {
     const Lines before = fs.Paths();
     CleanerEngine e(fs);
     e.StartRun();
-    e.RunRuleList({L"C:\\T\\*.tmp /u"}, kNow);
+    e.RunRuleList({c.rule}, kNow);
     SCOPED_TRACE(c.what);
     EXPECT_TRUE(swapped);
     EXPECT_TRUE(fs.violations.empty()) << Narrow(fs.violations.front());
     for (const auto& f : outside) EXPECT_TRUE(fs.Exists(f)) << Narrow(f);
     EXPECT_TRUE(fs.Exists(L"C:\\Users\\me\\Documents\\empty"));
     for (const auto& p : fs.deleted) EXPECT_TRUE(std::find(before.begin(), before.end(), p) != before.end()) << Narrow(p);
-    EXPECT_TRUE(fs.Exists(c.swap)) << "the link itself stays";
+    const bool goesAsItself = std::wstring(c.swap) == L"C:\\T\\x.tmp" && std::wstring(c.rule).find(L"/d") == std::wstring::npos;
+    EXPECT_EQ(fs.Exists(c.swap), !goesAsItself) << "the link itself stays, or goes as itself";
     for (const auto& line : e.log()) EXPECT_TRUE(line.starts_with(L"Deleted: C:\\T\\")) << Narrow(line);
   }
 }

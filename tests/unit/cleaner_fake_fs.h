@@ -91,12 +91,18 @@ class FakeFileSystem : public FileSystem {
     if (n->kind == Kind::FolderLink) return Listing::Listed;  // the rule's own folder, leading nowhere
     if (n->kind != Kind::Folder) return Listing::Missing;
     if (n->unlisted) return Listing::Denied;
-    for (const auto& [key, c] : n->children)
+    for (const auto& [key, c] : n->children) {
       entries.push_back({c.name, c.kind == Kind::Folder || c.kind == Kind::FolderLink,
                          c.kind == Kind::FileLink || c.kind == Kind::FolderLink});
+      if (c.kind == Kind::File) entries.back().listed = FileFacts{c.written, c.size};
+    }
     return Listing::Listed;
   }
-  Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow) override {
+  // As the real adapter: given the listing's facts it opens the name as a
+  // file without following it and deletes it on close (a file link swapped
+  // in goes as itself); read-only, locked or not: the handle's own facts.
+  Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow,
+                     const FileFacts* listed = nullptr) override {
     Notify(Op::RemoveFile, path);
     ++deleteCalls;
     Node* parent = path == tree ? nullptr : InTree(tree, ParentFolder(path));
@@ -105,6 +111,15 @@ class FakeFileSystem : public FileSystem {
     if (it == parent->children.end()) return Outcome::Missing;
     Node& n = it->second;
     if (n.kind == Kind::Folder || n.kind == Kind::FolderLink) return Outcome::Missing;  // no file
+    if (listed) {
+      ++listedDeletes;
+      if (!allow(*listed)) return Outcome::Refused;
+      if (!n.readOnly && !n.locked) {
+        parent->children.erase(it);
+        deleted.push_back(path);
+        return Outcome::Done;
+      }
+    }
     if (n.kind == Kind::FileLink) return Outcome::Refused;
     if (!allow({n.written, n.size, !n.locked})) return Outcome::Refused;
     if (n.locked) return Outcome::Failed;
@@ -166,6 +181,7 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::wstring> violations;
   std::vector<std::wstring> deleted, removed;  // what RemoveFile and RemoveFolder took, in order
   long long removeAttempts = 0, deleteCalls = 0, fallbacks = 0, lists = 0;
+  long long listedDeletes = 0;  // deletes given the listing's facts
 
  private:
   // The folders on the way to the last folder found in a tree, so that a

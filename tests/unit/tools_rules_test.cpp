@@ -109,6 +109,46 @@ TEST(ProcessRules, SearchUrlsEncodeTheTerm) {
   for (const Case& c : cases) EXPECT_EQ(WebSearchUrl(c.term, c.international), c.url) << Narrow(c.term);
 }
 
+// A parent id the system keeps may since serve a process started later: that
+// one is no parent.
+TEST(ProcessRules, ParentIsTheEarlierProcessOfItsId) {
+  const ProcessEntry child{L"child.exe", 20, 500, 10};
+  const std::vector<ProcessEntry> running = {{L"shell.exe", 10, 100}, child};
+  ASSERT_TRUE(ParentOf(child, running));
+  EXPECT_EQ(ParentOf(child, running)->exeFile, L"shell.exe");
+  EXPECT_FALSE(ParentOf(child, {{L"later.exe", 10, 900}, child})) << "the id passed to a later process";
+  EXPECT_FALSE(ParentOf(child, {child})) << "ended";
+  EXPECT_TRUE(ParentOf(child, {{L"unknown_time.exe", 10, 0}})) << "no time to tell them apart";
+  EXPECT_FALSE(ParentOf({L"idle", 0, 0, 0}, {{L"idle", 0, 0, 0}})) << "not its own parent";
+}
+
+TEST(ProcessRules, FactLinesInBothLanguages) {
+  ProcessFacts facts;
+  facts.id = 42;
+  facts.parentId = 7;
+  facts.parentName = L"tests.exe";
+  facts.commandLine = {Readable::Yes, L"\"C:\\x.exe\" a b"};
+  facts.user = {Readable::Denied, {}};
+  facts.started = {Readable::Yes, 1};
+  facts.workingSet = {Readable::Yes, 5 * 1048576 + 314573};  // 5.3 MB
+  facts.privateBytes = {Readable::Unknown, 0};
+  facts.threads = {Readable::Yes, 3};
+  EXPECT_EQ(ProcessFactLines(facts, L"13.12.2026 18:00:00", L',', Language::kGerman),
+            (std::vector<std::wstring>{L"Prozess-ID: 42", L"\u00dcbergeordneter Prozess: tests.exe (7)",
+                                       L"Befehlszeile: \"C:\\x.exe\" a b", L"Benutzer: Zugriff verweigert",
+                                       L"Gestartet: 13.12.2026 18:00:00", L"Arbeitssatz: 5,3 MB",
+                                       L"Private Bytes: nicht verf\u00fcgbar", L"Threads: 3"}));
+  facts.parentName.reset();
+  facts.user = {Readable::Yes, L"PC\\anna"};
+  facts.started = {Readable::Denied, 0};
+  EXPECT_EQ(ProcessFactLines(facts, L"", L'.', Language::kEnglish),
+            (std::vector<std::wstring>{L"Process ID: 42", L"Parent: ended (7)", L"Command line: \"C:\\x.exe\" a b",
+                                       L"User: PC\\anna", L"Started: Access denied", L"Working set: 5.3 MB",
+                                       L"Private bytes: not available", L"Threads: 3"}));
+  EXPECT_EQ(MegabyteText(0, L'.'), L"0.0 MB");
+  EXPECT_EQ(MegabyteText(1048576ull * 2048, L','), L"2048,0 MB");
+}
+
 TEST(AutostartRules, CommandToExePath) {
   struct Case { const wchar_t* command; const wchar_t* path; };
   const Case cases[] = {
@@ -169,6 +209,136 @@ TEST(AutostartRules, RunCommandsQuoteTheProgram) {
   for (const Case& c : cases)
     EXPECT_EQ(RunCommand(program, TypedParameters(L"probe.exe", c.typed)), c.command) << Narrow(c.typed);
   EXPECT_EQ(CommandToExePath(RunCommand(program, L"/min")), L"c:\\program files\\probe tool\\probe.exe");
+}
+
+// The state of an entry lives where Windows keeps it: the subkey that
+// matches the entry's place and view, under the entry's own root, the value
+// named like the entry; places Windows keeps no state for have none.
+TEST(AutostartRules, StateSourcesMatchTheEntrysPlace) {
+  const std::wstring approved = kStartupApprovedKey;
+  struct Case {
+    AutostartSource entry;
+    std::optional<AutostartSource> state;
+  };
+  const Case cases[] = {
+      {{AutostartPlace::UserKey, kRunKey, RegistryView::Native, L"a"},
+       AutostartSource{AutostartPlace::UserKey, approved + L"\\Run", RegistryView::Native, L"a"}},
+      {{AutostartPlace::MachineKey, kRunKey, RegistryView::Native, L"b"},
+       AutostartSource{AutostartPlace::MachineKey, approved + L"\\Run", RegistryView::Native, L"b"}},
+      {{AutostartPlace::MachineKey, kRunKey, RegistryView::Programs32, L"c"},
+       AutostartSource{AutostartPlace::MachineKey, approved + L"\\Run32", RegistryView::Native, L"c"}},
+      {{AutostartPlace::CommonStartupFolder, L"C:\\All\\Startup", RegistryView::Native, L"d.lnk"},
+       AutostartSource{AutostartPlace::MachineKey, approved + L"\\StartupFolder", RegistryView::Native, L"d.lnk"}},
+      {{AutostartPlace::UserStartupFolder, L"C:\\Me\\Startup", RegistryView::Native, L"e.exe"},
+       AutostartSource{AutostartPlace::UserKey, approved + L"\\StartupFolder", RegistryView::Native, L"e.exe"}},
+      {{AutostartPlace::UserKey, kRunOnceKey, RegistryView::Native, L"f"}, std::nullopt},
+      {{AutostartPlace::MachineKey, kPolicyRunKey, RegistryView::Native, L"g"}, std::nullopt},
+      {{AutostartPlace::MachineKey, kWinlogonKey, RegistryView::Native, L"Shell"}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StateSource(c.entry), c.state) << Narrow(SourceText(c.entry));
+}
+
+// The bytes Windows writes and reads: 12 of them, the first saying on (2, 6)
+// or off (3, 7), the last eight the time switched off, little-endian.
+TEST(AutostartRules, StateBytesInWindowsForm) {
+  using Bytes = std::vector<unsigned char>;
+  const std::uint64_t when = 0x01DB4C2A12345678ull;
+  const Bytes off = {3, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 0x2A, 0x4C, 0xDB, 0x01};
+  EXPECT_EQ(StartupStateBytes({false, when}), off);
+  EXPECT_EQ(StartupStateBytes({true, 0}), Bytes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(StartupStateBytes({true, when}), Bytes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << "on keeps no time";
+  struct Case {
+    std::optional<Bytes> bytes;
+    StartupState state;
+  };
+  const Case cases[] = {
+      {std::nullopt, {true, 0}},  // no value: on
+      {off, {false, when}},
+      {Bytes{7, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 0x2A, 0x4C, 0xDB, 0x01}, {false, when}},
+      {Bytes{2, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 0x2A, 0x4C, 0xDB, 0x01}, {true, 0}},
+      {Bytes{6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {true, 0}},
+      {Bytes{3}, {false, 0}},  // off, the time not kept
+      {Bytes{}, {true, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadStartupState(c.bytes), c.state);
+  EXPECT_EQ(ReadStartupState(StartupStateBytes({false, when})), (StartupState{false, when}));
+}
+
+TEST(AutostartRules, StateTextsInBothLanguages) {
+  const AutostartSource run{AutostartPlace::UserKey, kRunKey, RegistryView::Native, L"a"};
+  EXPECT_EQ(ListText({L"a", run, {true, 0}}, Language::kEnglish), L"a");
+  EXPECT_EQ(ListText({L"a", run, {false, 5}}, Language::kEnglish), L"a (disabled)");
+  EXPECT_EQ(ListText({L"a", run, {false, 5}}, Language::kGerman), L"a (deaktiviert)");
+  const AutostartSource shell{AutostartPlace::MachineKey, kWinlogonKey, RegistryView::Native, L"Shell"};
+  EXPECT_EQ(ListText({L"Winlogon Shell", shell}, Language::kEnglish), L"Winlogon Shell (changed!)");
+  EXPECT_EQ(ListText({L"Winlogon Shell", shell}, Language::kGerman), L"Winlogon Shell (ge\u00e4ndert!)");
+  EXPECT_EQ(StateLine({true, 0}, L"", Language::kEnglish), L"State: enabled");
+  EXPECT_EQ(StateLine({true, 0}, L"", Language::kGerman), L"Status: aktiviert");
+  EXPECT_EQ(StateLine({false, 9}, L"01.02.2026 10:11:12", Language::kEnglish),
+            L"State: disabled since 01.02.2026 10:11:12");
+  EXPECT_EQ(StateLine({false, 9}, L"01.02.2026 10:11:12", Language::kGerman),
+            L"Status: deaktiviert seit 01.02.2026 10:11:12");
+  EXPECT_EQ(StateLine({false, 0}, L"", Language::kEnglish), L"State: disabled");
+  EXPECT_EQ(SwitchCaption({true, 0}, Language::kEnglish), L"Disable");
+  EXPECT_EQ(SwitchCaption({false, 0}, Language::kEnglish), L"Enable");
+  EXPECT_EQ(SwitchCaption({true, 0}, Language::kGerman), L"Deaktivieren");
+  EXPECT_EQ(SwitchCaption({false, 0}, Language::kGerman), L"Aktivieren");
+  EXPECT_EQ(FileNotFoundText(Language::kEnglish), L"File not found");
+  EXPECT_EQ(FileNotFoundText(Language::kGerman), L"Datei nicht gefunden");
+}
+
+// Only a changed Winlogon value is a warning; what Windows writes itself,
+// in any letter case, is none.
+TEST(AutostartRules, WinlogonValuesDifferingFromTheDefaults) {
+  const wchar_t* system = L"C:\\Windows\\system32";
+  struct Case { const wchar_t* name; const wchar_t* data; bool changed; };
+  const Case cases[] = {
+      {L"Shell", L"explorer.exe", false},
+      {L"Shell", L"Explorer.EXE ", false},
+      {L"Shell", L"", false},  // missing: Windows uses its default
+      {L"Shell", L"explorer.exe, C:\\evil.exe", true},
+      {L"Shell", L"C:\\kiosk.exe", true},
+      {L"Userinit", L"C:\\Windows\\system32\\userinit.exe,", false},
+      {L"Userinit", L"c:\\windows\\System32\\USERINIT.EXE,", false},
+      {L"Userinit", L"C:\\Windows\\system32\\userinit.exe", false},
+      {L"Userinit", L"C:\\Windows\\system32\\userinit.exe,C:\\evil.exe", true},
+      {L"Userinit", L"userinit.exe,", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WinlogonChanged(c.name, c.data, system), c.changed) << Narrow(c.name) << " " << Narrow(c.data);
+  EXPECT_EQ(WinlogonDefault(L"Userinit", system), L"C:\\Windows\\system32\\userinit.exe,");
+  EXPECT_EQ(WinlogonWarningLine(L"explorer.exe", Language::kEnglish), L"Warning: Windows' default is explorer.exe");
+}
+
+// The further places in list order; none of them keeps a state.
+TEST(AutostartRules, FurtherPlacesInListOrder) {
+  const std::vector<AutostartSource> more = FurtherKeySources();
+  std::vector<std::wstring> texts;
+  for (const AutostartSource& s : more) {
+    texts.push_back(SourceText(s));
+    EXPECT_FALSE(StateSource(s)) << Narrow(SourceText(s));
+  }
+  const std::wstring hkcu = L"HKEY_CURRENT_USER\\", hklm = L"HKEY_LOCAL_MACHINE\\";
+  EXPECT_EQ(texts, (std::vector<std::wstring>{hkcu + kRunOnceKey, hklm + kRunOnceKey,
+                                              hklm + L"Software\\WOW6432Node\\Microsoft\\Windows\\"
+                                                     L"CurrentVersion\\RunOnce",
+                                              hkcu + kPolicyRunKey, hklm + kPolicyRunKey}));
+}
+
+// Only a full path can be looked for; a bare name is the system's search.
+TEST(AutostartRules, ProgramFileOfACommand) {
+  struct Case { const wchar_t* command; const wchar_t* program; };
+  const Case cases[] = {
+      {L"\"C:\\Program Files\\A\\App.exe\" /min", L"C:\\Program Files\\A\\App.exe"},
+      {L"\"C:\\Tools\\run.cmd\" -x", L"C:\\Tools\\run.cmd"},
+      {L"C:\\Tools\\X.exe /y", L"c:\\tools\\x.exe"},
+      {L"\"\\\\server\\share\\a.exe\"", L"\\\\server\\share\\a.exe"},
+      {L"notepad.exe", L""},
+      {L"rundll32.exe shell32.dll,x", L""},
+      {L"\"C:\\unclosed.exe", L"C:\\unclosed.exe"},
+      {L"", L""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProgramFileOf(c.command), c.program) << Narrow(c.command);
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 #include <aclapi.h>
 #include <shlobj.h>
 
+#include <wrl/client.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "tools/autostart.h"
 #include "tools/check_user_window.h"
 #include "win/control_wrappers.h"
+#include "win/locale.h"
 #include "win/registry.h"
 
 namespace corvel {
@@ -43,6 +48,12 @@ void DeleteValue(HKEY root, REGSAM view, const std::wstring& name) {
   if (RegOpenKeyExW(root, kRun, 0, KEY_SET_VALUE | view, &key) != ERROR_SUCCESS) return;
   RegDeleteValueW(key, name.c_str());
   RegCloseKey(key);
+}
+
+// Detail lines followed by the note that the program file is missing.
+std::vector<std::wstring> Missing(std::vector<std::wstring> lines) {
+  lines.push_back(L"Datei nicht gefunden");
+  return lines;
 }
 
 std::wstring Folder(int csidl) {
@@ -85,6 +96,85 @@ class HiddenExtensions {
   bool had_ = false;
 };
 
+// Keys a test writes to in the test prefix: made where missing (and removed
+// again afterwards, deepest first), and the values of the names it uses
+// removed from them.
+class TestKeys {
+ public:
+  explicit TestKeys(std::vector<std::wstring> names) : names_(std::move(names)) {}
+  ~TestKeys() {
+    for (const Key& k : keys_) {
+      HKEY key = nullptr;
+      if (RegOpenKeyExW(k.root, k.path.c_str(), 0, KEY_SET_VALUE | k.view, &key) != ERROR_SUCCESS) continue;
+      for (const std::wstring& name : names_) RegDeleteValueW(key, name.c_str());
+      RegCloseKey(key);
+    }
+    for (auto made = made_.rbegin(); made != made_.rend(); ++made)
+      RegDeleteKeyExW(made->root, made->path.c_str(), made->view, 0);
+  }
+  // The key, made when missing.
+  void Make(HKEY root, const std::wstring& path, REGSAM view = 0) {
+    keys_.push_back({root, path, view});
+    for (std::size_t at = path.find(L'\\'); ; at = path.find(L'\\', at + 1)) {
+      const std::wstring part = path.substr(0, at);
+      HKEY key = nullptr;
+      DWORD disposition = 0;
+      ASSERT_EQ(RegCreateKeyExW(root, part.c_str(), 0, nullptr, 0, KEY_READ | view, nullptr, &key, &disposition),
+                ERROR_SUCCESS) << Narrow(part);
+      RegCloseKey(key);
+      if (disposition == REG_CREATED_NEW_KEY) made_.push_back({root, part, view});
+      if (at == std::wstring::npos) break;
+    }
+  }
+  void Put(HKEY root, const std::wstring& path, REGSAM view, const std::wstring& name, const void* data, DWORD size,
+           DWORD type) {
+    Make(root, path, view);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(root, path.c_str(), 0, KEY_SET_VALUE | view, &key), ERROR_SUCCESS);
+    RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(key);
+  }
+  void PutText(HKEY root, const std::wstring& path, REGSAM view, const std::wstring& name, const std::wstring& text) {
+    Put(root, path, view, name, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)), REG_SZ);
+  }
+
+ private:
+  struct Key {
+    HKEY root;
+    std::wstring path;
+    REGSAM view;
+  };
+  std::vector<std::wstring> names_;
+  std::vector<Key> keys_, made_;
+};
+
+using Bytes = std::vector<unsigned char>;
+std::optional<Bytes> ValueBytes(HKEY root, const std::wstring& path, const std::wstring& name) {
+  const auto key = RegistryKey::Open(root, path.c_str(), KEY_READ);
+  return key ? key->Bytes(name.c_str()) : std::nullopt;
+}
+
+// Every value of a key, name and data, to see that nothing else changed.
+std::vector<std::pair<std::wstring, std::wstring>> AllValues(HKEY root, REGSAM view) {
+  std::vector<std::pair<std::wstring, std::wstring>> values;
+  const auto key = RegistryKey::Open(root, kRun, KEY_READ | view);
+  if (!key) return values;
+  for (const std::wstring& name : key->ValueNames()) values.emplace_back(name, key->Text(name.c_str()));
+  return values;
+}
+
+std::uint64_t Now() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  return (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+}
+
+std::uint64_t TimeOf(const Bytes& bytes) {
+  std::uint64_t time = 0;
+  for (int i = 11; i >= 4; --i) time = time << 8 | bytes[i];
+  return time;
+}
+
 // Answers TFormCheckUser when it shows: the given item and OK, or Cancel.
 struct CheckUserAnswer {
   static inline int item = 0;
@@ -125,8 +215,10 @@ class AutostartPageTest : public MainWindow {
     checkUser.reset();
     MainWindow::TearDown();
   }
-  void StartWithCheckUser() {
+  // The page as on a Windows that keeps no on/off states unless a test says otherwise.
+  void StartWithCheckUser(bool keepsState = false) {
     Start();
+    main->Autostart().SetKeepsStartupState(keepsState);
     checkUser = std::make_unique<TFormCheckUser>(dialogs);
     checkUser->Create(main->hwnd());
     tools.checkUser = checkUser.get();
@@ -198,9 +290,9 @@ TEST_F(AutostartPageTest, ListsInSourceOrderAndShowsDetailsOfTheChosenSource) {
 
   // A name under both keys: each line shows its own key's value.
   Choose(L"CorvelBoth", 0);
-  EXPECT_EQ(Details(), RegistryDetailLines(L"HKEY_LOCAL_MACHINE", kRun, L"C:\\machine.exe"));
+  EXPECT_EQ(Details(), Missing(RegistryDetailLines(L"HKEY_LOCAL_MACHINE", kRun, L"C:\\machine.exe")));
   Choose(L"CorvelBoth", 1);
-  EXPECT_EQ(Details(), RegistryDetailLines(L"HKEY_CURRENT_USER", kRun, L"C:\\user.exe"));
+  EXPECT_EQ(Details(), Missing(RegistryDetailLines(L"HKEY_CURRENT_USER", kRun, L"C:\\user.exe")));
   // A machine value names its program: the version block, then the value.
   Choose(L"CorvelMachine");
   std::vector<std::wstring> lines = Details();
@@ -211,7 +303,7 @@ TEST_F(AutostartPageTest, ListsInSourceOrderAndShowsDetailsOfTheChosenSource) {
   EXPECT_EQ(tail, RegistryDetailLines(L"HKEY_LOCAL_MACHINE", kRun, L"\"" + program + L"\" /x"));
   // The 32-bit view names its key.
   Choose(L"CorvelWow");
-  EXPECT_EQ(Details(), RegistryDetailLines(L"HKEY_LOCAL_MACHINE", kRunKey32, L"C:\\wow.exe"));
+  EXPECT_EQ(Details(), Missing(RegistryDetailLines(L"HKEY_LOCAL_MACHINE", kRunKey32, L"C:\\wow.exe")));
   // An expandable value: shown as stored, its program found expanded.
   Choose(L"CorvelExpand");
   lines = Details();
@@ -316,7 +408,7 @@ TEST_F(AutostartPageTest, AMissingUserKeyHoldsNoValueAndBlocksNothing) {
   EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, kRun, 0, KEY_READ, &run), ERROR_SUCCESS) << "no user Run key";
   SelectPage(TFormSysInfo::kAutostart);
   Choose(L"CorvelMachine");
-  EXPECT_EQ(Details(), RegistryDetailLines(L"HKEY_LOCAL_MACHINE", kRun, L"C:\\machine.exe"));
+  EXPECT_EQ(Details(), Missing(RegistryDetailLines(L"HKEY_LOCAL_MACHINE", kRun, L"C:\\machine.exe")));
   dialogs.AnswerBox(mb::kIdYes);
   Click(L"BitBtn39");
   EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, 0, L"CorvelMachine"));
@@ -459,6 +551,267 @@ TEST_F(AutostartPageTest, MachineKeyReadOnlyStillListsAndRefusesAdding) {
   LocalFree(before);
   FreeSid(everyone);
   RegCloseKey(run);
+}
+
+// Switching off writes what Windows writes, under the entry's own root and
+// in the subkey of its place; on again writes Windows' "on" form. The Run
+// keys themselves do not change, and a state written in Windows' form reads
+// back as off.
+TEST_F(AutostartPageTest, SwitchesEntriesOffAndOnInWindowsForm) {
+  const std::wstring approved = kStartupApprovedKey;
+  TestKeys keys({L"CorvelUser", L"CorvelWow", L"CorvelUserFile.exe"});
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+    for (const wchar_t* sub : {L"\\Run", L"\\Run32", L"\\StartupFolder"}) keys.Make(root, approved + sub);
+  PutValue(HKEY_CURRENT_USER, 0, L"CorvelUser", L"C:\\user.exe");
+  PutValue(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, L"CorvelWow", L"C:\\wow.exe");
+  Touch(JoinPath(user, L"CorvelUserFile.exe"));
+  const auto userRun = AllValues(HKEY_CURRENT_USER, 0), machineRun = AllValues(HKEY_LOCAL_MACHINE, 0),
+             wowRun = AllValues(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY);
+  StartWithCheckUser(true);
+  SelectPage(TFormSysInfo::kAutostart);
+  EXPECT_FALSE(IsWindowEnabled(main->Ctl(L"BitBtnSwitch"))) << "nothing chosen";
+
+  Choose(L"CorvelUser");
+  EXPECT_TRUE(IsWindowEnabled(main->Ctl(L"BitBtnSwitch")));
+  EXPECT_EQ(GetText(main->Ctl(L"BitBtnSwitch")), L"Deaktivieren");
+  EXPECT_EQ(Details()[Details().size() - 2], L"Status: aktiviert") << "then the missing program";
+  const std::uint64_t before = Now();
+  Click(L"BitBtnSwitch");
+  const std::uint64_t after = Now();
+  const auto off = ValueBytes(HKEY_CURRENT_USER, approved + L"\\Run", L"CorvelUser");
+  ASSERT_TRUE(off);
+  ASSERT_EQ(off->size(), 12u);
+  EXPECT_EQ((Bytes(off->begin(), off->begin() + 4)), (Bytes{3, 0, 0, 0}));
+  EXPECT_GE(TimeOf(*off), before);
+  EXPECT_LE(TimeOf(*off), after);
+  std::vector<std::wstring> items = Items();
+  EXPECT_EQ(std::count(items.begin(), items.end(), L"CorvelUser (deaktiviert)"), 1);
+  EXPECT_EQ(ListBox(main->Ctl(L"ListBoxAutoS")).Item(ListBox(main->Ctl(L"ListBoxAutoS")).Selected()),
+            L"CorvelUser (deaktiviert)") << "the entry stays chosen";
+  std::vector<std::wstring> lines = Details();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], L"Status: deaktiviert seit " + LocalDateTimeText(TimeOf(*off)));
+  EXPECT_EQ(lines.back(), L"Datei nicht gefunden");
+  EXPECT_EQ(GetText(main->Ctl(L"BitBtnSwitch")), L"Aktivieren");
+  EXPECT_EQ(ValueText(HKEY_CURRENT_USER, L"CorvelUser"), L"C:\\user.exe") << "the entry itself is kept";
+
+  Click(L"BitBtnSwitch");
+  EXPECT_EQ(ValueBytes(HKEY_CURRENT_USER, approved + L"\\Run", L"CorvelUser"),
+            (Bytes{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  items = Items();
+  EXPECT_EQ(std::count(items.begin(), items.end(), L"CorvelUser"), 1);
+  EXPECT_EQ(Details()[Details().size() - 2], L"Status: aktiviert");
+
+  // A file of the user's startup folder: by its real name, under the user's root.
+  const auto userFile = std::min(std::find(items.begin(), items.end(), L"CorvelUserFile") - items.begin(),
+                                 std::find(items.begin(), items.end(), L"CorvelUserFile.exe") - items.begin());
+  ASSERT_LT(userFile, static_cast<long>(items.size()));
+  Choose(items[userFile]);
+  Click(L"BitBtnSwitch");
+  const auto fileOff = ValueBytes(HKEY_CURRENT_USER, approved + L"\\StartupFolder", L"CorvelUserFile.exe");
+  ASSERT_TRUE(fileOff);
+  EXPECT_EQ(fileOff->at(0), 3);
+  EXPECT_FALSE(ValueBytes(HKEY_LOCAL_MACHINE, approved + L"\\StartupFolder", L"CorvelUserFile.exe"));
+
+  // Switched off by Windows: the machine's 32-bit value, in Run32.
+  SYSTEMTIME when{2025, 3, 0, 4, 5, 6, 7, 0};
+  FILETIME stamp;
+  SystemTimeToFileTime(&when, &stamp);
+  const Bytes windows = {3, 0, 0, 0, static_cast<unsigned char>(stamp.dwLowDateTime),
+                         static_cast<unsigned char>(stamp.dwLowDateTime >> 8),
+                         static_cast<unsigned char>(stamp.dwLowDateTime >> 16),
+                         static_cast<unsigned char>(stamp.dwLowDateTime >> 24),
+                         static_cast<unsigned char>(stamp.dwHighDateTime),
+                         static_cast<unsigned char>(stamp.dwHighDateTime >> 8),
+                         static_cast<unsigned char>(stamp.dwHighDateTime >> 16),
+                         static_cast<unsigned char>(stamp.dwHighDateTime >> 24)};
+  keys.Put(HKEY_LOCAL_MACHINE, approved + L"\\Run32", 0, L"CorvelWow", windows.data(), 12, REG_BINARY);
+  Refill();
+  Choose(L"CorvelWow (deaktiviert)");
+  lines = Details();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], L"Status: deaktiviert seit " + LocalDateTimeText(TimeOf(windows)));
+  EXPECT_FALSE(ValueBytes(HKEY_LOCAL_MACHINE, approved + L"\\Run", L"CorvelWow")) << "the 64-bit subkey untouched";
+  Click(L"BitBtnSwitch");
+  EXPECT_EQ(ValueBytes(HKEY_LOCAL_MACHINE, approved + L"\\Run32", L"CorvelWow"),
+            (Bytes{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+  EXPECT_EQ(AllValues(HKEY_CURRENT_USER, 0), userRun) << "nothing else in the Run keys changes";
+  EXPECT_EQ(AllValues(HKEY_LOCAL_MACHINE, 0), machineRun);
+  EXPECT_EQ(AllValues(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY), wowRun);
+
+  // Removing an entry removes its state with it.
+  Choose(L"CorvelUser");
+  Click(L"BitBtnSwitch");
+  ASSERT_TRUE(ValueBytes(HKEY_CURRENT_USER, approved + L"\\Run", L"CorvelUser"));
+  dialogs.AnswerBox(mb::kIdYes);
+  Choose(L"CorvelUser (deaktiviert)");
+  Click(L"BitBtn39");
+  EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, 0, L"CorvelUser"));
+  EXPECT_FALSE(ValueBytes(HKEY_CURRENT_USER, approved + L"\\Run", L"CorvelUser"));
+  Close();
+}
+
+// A Windows before 8 keeps no states: the button stays off and says why, and
+// nothing is marked.
+TEST_F(AutostartPageTest, WindowsBefore8HasNoSwitch) {
+  const std::wstring approved = kStartupApprovedKey;
+  TestKeys keys({L"CorvelUser"});
+  PutValue(HKEY_CURRENT_USER, 0, L"CorvelUser", L"C:\\user.exe");
+  const Bytes off = {3, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 1};
+  keys.Put(HKEY_CURRENT_USER, approved + L"\\Run", 0, L"CorvelUser", off.data(), 12, REG_BINARY);
+  StartWithCheckUser(false);
+  SelectPage(TFormSysInfo::kAutostart);
+  Choose(L"CorvelUser");
+  EXPECT_FALSE(IsWindowEnabled(main->Ctl(L"BitBtnSwitch")));
+  EXPECT_EQ(main->CtlHint(L"BitBtnSwitch"), SwitchUnavailableHint(Language::kGerman));
+  EXPECT_EQ(Details(), Missing(RegistryDetailLines(L"HKEY_CURRENT_USER", kRun, L"C:\\user.exe")));
+  Click(L"BitBtnSwitch");
+  EXPECT_EQ(ValueBytes(HKEY_CURRENT_USER, approved + L"\\Run", L"CorvelUser"), off) << "nothing written";
+  Close();
+}
+
+// RunOnce and the policy Run keys are listed after the folders, each with
+// its source; they can be removed, each from its own key, and not switched.
+TEST_F(AutostartPageTest, FurtherPlacesAreListedWithTheirSourceAndRemovable) {
+  struct Place {
+    HKEY root;
+    REGSAM view;
+    const wchar_t* key;
+    const wchar_t* name;
+    const wchar_t* rootName;
+    std::wstring shownKey;
+  };
+  const std::wstring wowRunOnce = L"Software\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+  const Place places[] = {
+      {HKEY_CURRENT_USER, 0, kRunOnceKey, L"CorvelOnceUser", L"HKEY_CURRENT_USER", kRunOnceKey},
+      {HKEY_LOCAL_MACHINE, 0, kRunOnceKey, L"CorvelOnceMachine", L"HKEY_LOCAL_MACHINE", kRunOnceKey},
+      {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, kRunOnceKey, L"CorvelOnceWow", L"HKEY_LOCAL_MACHINE", wowRunOnce},
+      {HKEY_CURRENT_USER, 0, kPolicyRunKey, L"CorvelPolicyUser", L"HKEY_CURRENT_USER", kPolicyRunKey},
+      {HKEY_LOCAL_MACHINE, 0, kPolicyRunKey, L"CorvelPolicyMachine", L"HKEY_LOCAL_MACHINE", kPolicyRunKey},
+  };
+  std::vector<std::wstring> names;
+  for (const Place& p : places) names.push_back(p.name);
+  TestKeys keys(names);
+  // A bare program name: the system's search finds it, so nothing is missing.
+  for (const Place& p : places) keys.PutText(p.root, p.key, p.view, p.name, L"corvel_probe.exe /once");
+  Touch(JoinPath(user, L"CorvelUserFile.exe"));
+  StartWithCheckUser(true);
+  SelectPage(TFormSysInfo::kAutostart);
+  const std::vector<std::wstring> items = Items();
+  const auto folderFile = std::min(std::find(items.begin(), items.end(), L"CorvelUserFile") - items.begin(),
+                                   std::find(items.begin(), items.end(), L"CorvelUserFile.exe") - items.begin());
+  ASSERT_LT(folderFile, static_cast<long>(items.size()));
+  long previous = static_cast<long>(folderFile);
+  for (const Place& p : places) {
+    const long at = std::find(items.begin(), items.end(), p.name) - items.begin();
+    ASSERT_LT(at, static_cast<long>(items.size())) << Narrow(p.name);
+    EXPECT_GT(at, previous) << Narrow(p.name) << ": after the folders, in order";
+    previous = at;
+    Choose(p.name);
+    EXPECT_EQ(Details(), RegistryDetailLines(p.rootName, p.shownKey, L"corvel_probe.exe /once")) << Narrow(p.name);
+    EXPECT_FALSE(IsWindowEnabled(main->Ctl(L"BitBtnSwitch"))) << "Windows keeps no state here";
+  }
+  for (const Place& p : places) {
+    dialogs.AnswerBox(mb::kIdYes);
+    Choose(p.name);
+    Click(L"BitBtn39");
+    const DialogCall& question = dialogs.calls[dialogs.calls.size() - 2];
+    EXPECT_EQ(question.text, RemoveQuestion(p.name, std::wstring(p.rootName) + L"\\" + p.shownKey, Language::kGerman));
+    const auto key = RegistryKey::Open(p.root, p.key, KEY_READ | p.view);
+    EXPECT_FALSE(key && key->ValueType(p.name)) << Narrow(p.name) << " removed";
+  }
+  Close();
+}
+
+// Winlogon's values show only when they differ from Windows' defaults, as a
+// warning that Corvel does not remove. The machine's root is a key the test
+// makes.
+TEST_F(AutostartPageTest, WinlogonWarnsOfChangedValuesOnly) {
+  const wchar_t* kMachine = L"Software\\CorvelTests\\Machine";
+  HKEY machine = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kMachine, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &machine, nullptr),
+            ERROR_SUCCESS);
+  HKEY winlogon = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(machine, kWinlogonKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &winlogon, nullptr),
+            ERROR_SUCCESS);
+  auto set = [&](const wchar_t* name, const std::wstring& data) {
+    RegSetValueExW(winlogon, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                   static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+  };
+  wchar_t system[MAX_PATH] = L"";
+  GetSystemDirectoryW(system, MAX_PATH);
+  set(L"Shell", L"Explorer.exe");
+  set(L"Userinit", std::wstring(system) + L"\\userinit.exe,");
+  StartWithCheckUser();
+  ASSERT_EQ(RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine), ERROR_SUCCESS);
+  auto winlogonLines = [&] {
+    std::vector<std::wstring> found;
+    for (const std::wstring& item : Items())
+      if (item.starts_with(L"Winlogon")) found.push_back(item);
+    return found;
+  };
+  SelectPage(TFormSysInfo::kAutostart);
+  EXPECT_TRUE(winlogonLines().empty()) << "the defaults warn of nothing";
+
+  const std::wstring changed = std::wstring(system) + L"\\userinit.exe,C:\\corvel_gone\\watch.exe";
+  set(L"Userinit", changed);
+  Refill();
+  EXPECT_EQ(winlogonLines(), std::vector<std::wstring>{L"Winlogon Userinit (ge\u00e4ndert!)"});
+  Choose(L"Winlogon Userinit (ge\u00e4ndert!)");
+  std::vector<std::wstring> expected = RegistryDetailLines(L"HKEY_LOCAL_MACHINE", kWinlogonKey, changed);
+  expected.push_back(L"Warnung: Windows' Vorgabe ist " + std::wstring(system) + L"\\userinit.exe,");
+  if (GetFileAttributesW((std::wstring(system) + L"\\userinit.exe").c_str()) == INVALID_FILE_ATTRIBUTES)
+    expected.push_back(L"Datei nicht gefunden");  // this system has no userinit.exe of its own
+  std::vector<std::wstring> lines = Details();
+  ASSERT_GE(lines.size(), expected.size());
+  EXPECT_EQ(std::vector<std::wstring>(lines.end() - static_cast<long>(expected.size()), lines.end()), expected);
+  EXPECT_FALSE(IsWindowEnabled(main->Ctl(L"BitBtnSwitch")));
+  const std::size_t before = dialogs.calls.size();
+  Click(L"BitBtn39");
+  ASSERT_EQ(dialogs.calls.size(), before + 1) << "nothing asked: it is not removed";
+  EXPECT_EQ(dialogs.Last().text, WinlogonNotRemovedText(L"Userinit", Language::kGerman));
+  EXPECT_EQ(RegistryText(winlogon, nullptr, L"Userinit"), changed);
+
+  set(L"Shell", L"C:\\corvel_gone\\kiosk.exe");
+  RegDeleteValueW(winlogon, L"Userinit");  // missing: Windows' default
+  Refill();
+  EXPECT_EQ(winlogonLines(), std::vector<std::wstring>{L"Winlogon Shell (ge\u00e4ndert!)"});
+  Choose(L"Winlogon Shell (ge\u00e4ndert!)");
+  EXPECT_EQ(Details().back(), L"Datei nicht gefunden");
+  RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+  Close();
+  RegCloseKey(winlogon);
+  RegCloseKey(machine);
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\CorvelTests");
+}
+
+// The details say when an entry's program file is gone; a file that exists
+// gets no such line.
+TEST_F(AutostartPageTest, TellsWhenTheProgramFileIsGone) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const std::wstring program = ProgramFolder() + L"keylog_helper.exe";
+  PutValue(HKEY_CURRENT_USER, 0, L"CorvelUser", L"\"C:\\corvel_gone\\app.exe\" /x");
+  PutValue(HKEY_CURRENT_USER, 0, L"CorvelBoth", L"\"" + program + L"\" /x");
+  // A shortcut whose program has been uninstalled.
+  {
+    Microsoft::WRL::ComPtr<IShellLinkW> link;
+    Microsoft::WRL::ComPtr<IPersistFile> file;
+    ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link))));
+    link->SetPath(L"C:\\corvel_gone\\app.exe");
+    ASSERT_TRUE(SUCCEEDED(link.As(&file)));
+    ASSERT_TRUE(SUCCEEDED(file->Save(JoinPath(user, L"CorvelLink.lnk").c_str(), TRUE)));
+  }
+  StartWithCheckUser();
+  SelectPage(TFormSysInfo::kAutostart);
+  Choose(L"CorvelUser");
+  EXPECT_EQ(Details().back(), L"Datei nicht gefunden");
+  Choose(L"CorvelBoth");
+  EXPECT_NE(Details().back(), L"Datei nicht gefunden");
+  Choose(L"CorvelLink");
+  EXPECT_EQ(Details(), Missing(UserFolderDetailLines(user, L"CorvelLink.lnk")));
+  Close();
+  CoUninitialize();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -73,6 +74,18 @@ bool MakeSymlink(const std::wstring& link, const std::wstring& target, bool fold
   const DWORD a = GetFileAttributesW(link.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
 }
+
+// Runs `before` once, right before the delete of `at`.
+class Swapping : public Win32FileSystem {
+ public:
+  std::wstring at;
+  std::function<void()> before;
+  Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow,
+                     const FileFacts* listed = nullptr) override {
+    if (before && path == at) std::exchange(before, nullptr)();
+    return Win32FileSystem::RemoveFile(tree, path, allow, listed);
+  }
+};
 
 class CleanerOnFiles : public ::testing::Test {
  protected:
@@ -266,6 +279,97 @@ TEST_F(CleanerOnFiles, AdapterRefusesLinksAndFoldersForDeletion) {
   EXPECT_TRUE(Exists(L"dir\\dated.tmp"));
 }
 
+// Where the listing answers the rule (no age test) a file goes in two calls,
+// an open with delete on close and the close; a read-only file by the second
+// way as before, one held open by someone else is reported and stays.
+TEST_F(CleanerOnFiles, ListedFileGoesInTwoCallsReadOnlyAndHeldOnesAsBefore) {
+  Folder(L"r");
+  File(L"r\\plain.tmp", false);
+  File(L"r\\ro.tmp", false, FILE_ATTRIBUTE_READONLY);
+  File(L"r\\held.tmp", false);
+  UniqueHandle held(CreateFileW(P(L"r\\held.tmp").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held.IsValid());
+  Win32FileSystem fs;
+  std::vector<FileEntry> entries;
+  ASSERT_EQ(fs.List(P(L"r"), P(L"r"), entries), FileSystem::Listing::Listed);
+  struct Case { const wchar_t* name; FileSystem::Outcome outcome; bool twoCalls; };
+  const Case cases[] = {
+      {L"plain.tmp", FileSystem::Outcome::Done, true},
+      {L"ro.tmp", FileSystem::Outcome::Done, false},
+      {L"held.tmp", FileSystem::Outcome::Failed, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.name));
+    const auto e = std::find_if(entries.begin(), entries.end(), [&](const FileEntry& e) { return e.name == c.name; });
+    ASSERT_NE(e, entries.end());
+    ASSERT_TRUE(e->listed.has_value());
+    const std::wstring rel = std::wstring(L"r\\") + c.name;
+    EXPECT_EQ(e->listed->size, Narrow(rel).size());
+    std::uint64_t size = 0;
+    const std::uint64_t before = fs.Calls().Total();
+    EXPECT_EQ(fs.RemoveFile(P(L"r"), P(rel), [&](const FileSystem::FileFacts& f) { size = f.size; return true; },
+                            &*e->listed),
+              c.outcome);
+    EXPECT_EQ(fs.Calls().Total() - before == 2, c.twoCalls) << fs.Calls().Total() - before << " calls";
+    EXPECT_EQ(size, Narrow(rel).size());
+    EXPECT_EQ(Exists(rel), c.outcome != FileSystem::Outcome::Done);
+  }
+  held.Close();
+  EXPECT_EQ(Content(L"r\\held.tmp"), "r\\held.tmp");
+}
+
+// Between a file's listing and its delete the file is replaced. The open
+// that deletes takes no folder and follows no link: a folder stays with what
+// it holds, a link goes as itself, nothing outside the tree changes.
+TEST_F(CleanerOnFiles, FileReplacedAfterItsListingTakesNothingOutside) {
+  enum class By { Folder, Junction, FileLink, HardLink };
+  struct Case { By by; const char* what; bool nameStays; };
+  const Case cases[] = {
+      {By::Folder, "a folder", true},
+      {By::Junction, "a junction", true},
+      {By::FileLink, "a file symbolic link", false},
+      {By::HardLink, "a hard link to a file outside", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::wstring n = std::to_wstring(static_cast<int>(c.by));
+    const std::wstring tree = L"t" + n, out = L"out" + n, x = L"t" + n + L"\\x.tmp";
+    Folder(out);
+    File(out + L"\\x.tmp", true);
+    Folder(tree);
+    File(x, true);
+    File(tree + L"\\y.tmp", true);
+    bool made = false;
+    Swapping fs;
+    fs.at = P(x);
+    fs.before = [&] {
+      ASSERT_TRUE(DeleteFileW(Prefixed(P(x)).c_str()));
+      switch (c.by) {
+        case By::Folder:
+          made = CreateDirectoryW(Prefixed(P(x)).c_str(), nullptr);
+          File(x + L"\\inner.tmp", true);
+          break;
+        case By::Junction: made = MakeJunction(P(x), P(out)); break;
+        case By::FileLink: made = MakeSymlink(P(x), P(out + L"\\x.tmp"), false); break;
+        case By::HardLink:
+          made = CreateHardLinkW(Prefixed(P(x)).c_str(), Prefixed(P(out + L"\\x.tmp")).c_str(), nullptr);
+          break;
+      }
+    };
+    CleanerEngine engine(fs);
+    engine.StartRun();
+    engine.RunRuleList({P(tree) + L"\\*.tmp"}, now_);
+    if (!made) {
+      std::printf("[  NOTE    ] this system cannot replace a file by %s: that case not run\n", c.what);
+      continue;
+    }
+    EXPECT_EQ(Content(out + L"\\x.tmp"), Narrow(out + L"\\x.tmp"));
+    EXPECT_EQ(Exists(x), c.nameStays);
+    if (c.by == By::Folder) EXPECT_EQ(Content(x + L"\\inner.tmp"), Narrow(x + L"\\inner.tmp"));
+    EXPECT_FALSE(Exists(tree + L"\\y.tmp"));
+  }
+}
+
 // Names that end in a blank or a dot are files of their own. Made through
 // the extended form, each is listed, dated, measured, deleted and removed as
 // it is named, never as the name Windows would make of it.
@@ -388,15 +492,6 @@ TEST(CleanerOnRealChain, TwoThousandLevels) {
 // junction to another folder between the listing and the delete. Nothing
 // outside the tree goes.
 TEST_F(CleanerOnFiles, JunctionSwappedInBeforeTheDeleteLeadsNowhere) {
-  class Swapping : public Win32FileSystem {
-   public:
-    std::wstring at;
-    std::function<void()> before;
-    Outcome RemoveFile(const std::wstring& tree, const std::wstring& path, const Allow& allow) override {
-      if (before && path == at) std::exchange(before, nullptr)();
-      return Win32FileSystem::RemoveFile(tree, path, allow);
-    }
-  };
   Folder(L"outside");
   File(L"outside\\a.tmp", true);
   Folder(L"tree");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/number.h"
 #include "base/path.h"
 #include "base/safe_hands.h"
 #include "support/main_window_fixture.h"
@@ -16,6 +17,7 @@
 #include "tools/processes_win.h"
 #include "win/control_wrappers.h"
 #include "win/folders.h"
+#include "win/locale.h"
 
 namespace corvel {
 namespace {
@@ -96,7 +98,7 @@ class ProcessPageTest : public MainWindow {
 // ending one leaves the other running.
 TEST_F(ProcessPageTest, ListsWarnsShowsFiltersAndEndsOnlyTheChosenInstance) {
   StartHelper();
-  StartHelper();
+  StartHelper(L"details-probe 42");
   Start();
   SelectPage(TFormSysInfo::kProcess);
   // Both instances are listed, sorted, and named once each in the one warning.
@@ -112,16 +114,33 @@ TEST_F(ProcessPageTest, ListsWarnsShowsFiltersAndEndsOnlyTheChosenInstance) {
   ASSERT_GE(LineOf(Id(1)), 0);
   EXPECT_EQ(Items()[LineOf(Id(1))], kHelper) << "each line keeps the id of its process";
 
-  // Details: the version block of the helper, its id and its path, the last line.
+  // Details: the version block of the helper, its id, its parent (this
+  // test), its command line, user, start, memory and threads, and its path,
+  // the last line.
   Choose(Id(1));
   const std::vector<std::wstring> lines = SplitLinesCrLf(Memo());
-  ASSERT_EQ(lines.size(), 12u) << Narrow(Memo());
+  ASSERT_EQ(lines.size(), 19u) << Narrow(Memo());
   EXPECT_EQ(lines[0], L" ");
   EXPECT_EQ(lines[1], L"Productname:        Corvel");
   EXPECT_EQ(lines[8], L"Original Filename:  corvel.exe");
   EXPECT_EQ(lines[9], L" ");
   EXPECT_EQ(lines[10], L"Prozess-ID: " + std::to_wstring(Id(1)));
-  EXPECT_EQ(lines[11], L"Path: " + ProgramFolder() + kHelper);
+  EXPECT_EQ(lines[11], L"\u00dcbergeordneter Prozess: " + FileNamePart(ProgramPath()) + L" (" +
+                           std::to_wstring(GetCurrentProcessId()) + L")");
+  EXPECT_EQ(lines[12], L"Befehlszeile: \"" + ProgramFolder() + kHelper + L"\" details-probe 42");
+  EXPECT_TRUE(lines[13].starts_with(L"Benutzer: ") && lines[13].size() > 10) << Narrow(lines[13]);
+  EXPECT_EQ(lines[13].find(L"Zugriff verweigert"), std::wstring::npos) << "our own helper may be read";
+  EXPECT_TRUE(lines[14].starts_with(L"Gestartet: ") && lines[14].size() > 11) << Narrow(lines[14]);
+  const std::wstring workingSet = L"Arbeitssatz: ";
+  ASSERT_TRUE(lines[15].starts_with(workingSet) && lines[15].ends_with(L" MB")) << Narrow(lines[15]);
+  double megabytes = 0;
+  ASSERT_TRUE(TryStrToFloat(lines[15].substr(workingSet.size(), lines[15].size() - workingSet.size() - 3), megabytes,
+                            UserDecimalSeparator()))
+      << Narrow(lines[15]);
+  EXPECT_GT(megabytes, 0.0);
+  EXPECT_TRUE(lines[16].starts_with(L"Private Bytes: ") && lines[16].ends_with(L" MB")) << Narrow(lines[16]);
+  EXPECT_TRUE(lines[17].starts_with(L"Threads: ") && lines[17] != L"Threads: 0") << Narrow(lines[17]);
+  EXPECT_EQ(lines[18], L"Path: " + ProgramFolder() + kHelper);
 
   // The filter keeps both (no Microsoft product, not in system32), ids and all.
   Click(L"BitBtn24");
@@ -243,6 +262,13 @@ TEST_F(ProcessPageTest, APathOfAProcessThatWillNotBeReadIsStillFound) {
   const std::vector<std::wstring> lines = SplitLinesCrLf(Memo());
   ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(SameTextAscii(lines.back(), L"Path: " + program)) << Narrow(lines.back());
+  // What the system refuses says so; nothing stays blank.
+  ASSERT_EQ(lines.size(), 19u) << Narrow(Memo());
+  const std::wstring commandLine = L"Befehlszeile: \"" + program + L"\" deny-read";
+  if (refused)
+    EXPECT_TRUE(lines[12] == L"Befehlszeile: Zugriff verweigert" || SameTextAscii(lines[12], commandLine))
+        << Narrow(lines[12]);
+  for (std::size_t i = 10; i < 18; ++i) EXPECT_FALSE(lines[i].ends_with(L": ")) << Narrow(lines[i]);
   if (refused) EXPECT_TRUE(GetProcessModulePath(static_cast<long>(Id(service))).empty()) << "the first way fails";
   Click(L"BitBtn24");
   EXPECT_EQ(LineOf(Id(service)), -1) << "a process of a System32 folder is the system's";

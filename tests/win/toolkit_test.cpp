@@ -255,6 +255,7 @@ TEST(Controls, HintsBecomeTooltipsOfTheirControlsWhenTheMouseComes) {
       const ControlSpec table[] = {
           {Kind::Button, L"WithHint", L"A", {10, 10, 80, 25}, 0, L"Select folder"},
           {Kind::Button, L"NoHint", L"B", {10, 50, 80, 25}},
+          {Kind::Button, L"Later", L"C", {100, 50, 80, 25}},
       };
       AddControls(table);
     }
@@ -269,7 +270,8 @@ TEST(Controls, HintsBecomeTooltipsOfTheirControlsWhenTheMouseComes) {
   SendMessageW(withHint, WM_SETCURSOR, reinterpret_cast<WPARAM>(withHint), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   HWND tips = form.controls().Tooltips();
   ASSERT_NE(tips, nullptr);
-  EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 1);
+  // Two tools per hint: the control, and its area in the parent (for a disabled control).
+  EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 2);
   auto tipText = [&] {
     wchar_t text[80] = L"";
     TTTOOLINFOW ti{};
@@ -286,11 +288,36 @@ TEST(Controls, HintsBecomeTooltipsOfTheirControlsWhenTheMouseComes) {
   EXPECT_EQ(tipText(), L"Select folder");
   EXPECT_EQ(form.controls().Hint(L"WithHint"), L"Select folder");
   // A hint given later waits for the mouse again.
-  form.controls().SetHint(L"NoHint", L"Second");
-  EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 1);
-  SendMessageW(form.hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form.hwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  form.controls().SetHint(L"Later", L"Second");
   EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 2);
-  EXPECT_EQ(form.controls().Hint(L"NoHint"), L"Second");
+  SendMessageW(form.hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form.hwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 4);
+  EXPECT_EQ(form.controls().Hint(L"Later"), L"Second");
+
+  // Disabled, the button gets no mouse input: the window under the mouse is
+  // the form, and there the tooltip still has the hint for the button's
+  // area (a changed hint included), so a greyed button still says why.
+  wchar_t text[80] = L"";
+  form.SetCtlHint(L"WithHint", L"Only on Windows 8");
+  EnableWindow(form.Ctl(L"WithHint"), FALSE);
+  ShowWindow(form.hwnd(), SW_SHOWNOACTIVATE);
+  RECT r;
+  GetWindowRect(form.Ctl(L"WithHint"), &r);
+  const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  EXPECT_EQ(WindowFromPoint(middle), form.hwnd());
+  TTHITTESTINFOW hit{};
+  hit.hwnd = form.hwnd();
+  hit.pt = middle;
+  ScreenToClient(form.hwnd(), &hit.pt);
+  hit.ti.cbSize = sizeof hit.ti;
+  hit.ti.lpszText = text;
+  text[0] = 0;
+  ASSERT_TRUE(SendMessageW(tips, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit)));
+  SendMessageW(tips, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&hit.ti));
+  EXPECT_STREQ(text, L"Only on Windows 8");
+  // Beside the button there is none.
+  hit.pt.y += (r.bottom - r.top) * 2;
+  EXPECT_FALSE(SendMessageW(tips, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit)));
 }
 
 }  // namespace
