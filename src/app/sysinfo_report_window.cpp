@@ -35,16 +35,16 @@ bool NamesAnInput(std::span<const ControlSpec> table, std::size_t i) {
 std::vector<ReportCell> CellsOf(const Form& form, std::span<const ControlSpec> table) {
   std::vector<ReportCell> cells;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    const ControlSpec& spec = table[i];
-    ReportCell cell{ReportCellKind::Skip, {}, static_cast<int>(spec.rect.left), static_cast<int>(spec.rect.top)};
-    switch (spec.kind) {
+    const ControlSpec& row = table[i];
+    ReportCell cell{ReportCellKind::Skip, {}, static_cast<int>(row.rect.left), static_cast<int>(row.rect.top)};
+    switch (row.kind) {
       case Kind::Caption:
         if (!NamesAnInput(table, i))
-          cell.kind = (spec.flags & kBold) ? ReportCellKind::Heading : ReportCellKind::Caption;
+          cell.kind = (row.flags & kBold) ? ReportCellKind::Heading : ReportCellKind::Caption;
         break;
       case Kind::Value: cell.kind = ReportCellKind::Value; break;
       case Kind::Link:  // the Folders page's paths; other links are web pages
-        if (spec.flags & kMaroon) cell.kind = ReportCellKind::Value;
+        if (row.flags & kMaroon) cell.kind = ReportCellKind::Value;
         break;
       case Kind::StatusYes: cell = {ReportCellKind::Status, L"Yes", cell.x, cell.y}; break;
       case Kind::StatusNo: cell = {ReportCellKind::Status, L"No", cell.x, cell.y}; break;
@@ -52,8 +52,8 @@ std::vector<ReportCell> CellsOf(const Form& form, std::span<const ControlSpec> t
       default: break;
     }
     if (cell.kind == ReportCellKind::Skip) continue;
-    if (cell.kind != ReportCellKind::Status) cell.text = form.CtlText(spec.name);
-    cell.visible = form.CtlVisible(spec.name);
+    if (cell.kind != ReportCellKind::Status) cell.text = form.CtlText(row.name);
+    cell.visible = form.CtlVisible(row.name);
     cells.push_back(std::move(cell));
   }
   return cells;

@@ -40,9 +40,9 @@ class Report : public MainWindow {
 // The texts of the value controls a page shows, in its layout's order.
 std::vector<std::wstring> ShownValues(TFormSysInfo& main, std::span<const ControlSpec> layout) {
   std::vector<std::wstring> values;
-  for (const ControlSpec& spec : layout) {
-    if (spec.kind != Kind::Value && !(spec.kind == Kind::Link && (spec.flags & kMaroon))) continue;
-    HWND control = main.Ctl(spec.name);
+  for (const ControlSpec& row : layout) {
+    if (row.kind != Kind::Value && !(row.kind == Kind::Link && (row.flags & kMaroon))) continue;
+    HWND control = main.Ctl(row.name);
     if (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) values.push_back(GetText(control));
   }
   return values;
