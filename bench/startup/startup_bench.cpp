@@ -29,6 +29,7 @@ namespace {
 
 constexpr DWORD kWindowTimeoutMs = 30'000;
 constexpr DWORD kExitTimeoutMs = 10'000;
+constexpr DWORD kSettleMs = 300;
 
 // What a program had when its window became visible, and its memory after.
 struct Breakdown {
@@ -203,6 +204,10 @@ std::optional<double> RunOnce(Program& program, const LARGE_INTEGER& frequency) 
     Sleep(1);
   }
   WaitForExit(pi);
+  // The system is still tidying up after the program (the window server
+  // and the display let go of its windows): the next start should not pay
+  // for that.
+  Sleep(kSettleMs);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   return result;

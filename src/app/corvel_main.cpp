@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/about_window.h"
@@ -169,6 +170,7 @@ int RunCorvel(ComApartment& com) {
   SystemReadings system;
 
   TFormSysInfo main(system.With(dialogs, shell, codePage, wmi, ReportedWindowsVersion().major));
+  main.DrawActivePageFirst();
   main.Guarded([&] { main.Create(); });
   if (!main.hwnd()) return 1;
   dialogs.SetOwner(main.hwnd());
@@ -179,6 +181,9 @@ int RunCorvel(ComApartment& com) {
   // top-level window costs milliseconds under Wine.
   main.Show();
   UpdateWindow(main.hwnd());
+  // The page's controls, drawn in that first paint, are made now, before
+  // anything can reach them: they stand where they were drawn.
+  main.Guarded([&] { main.BuildActivePage(); });
   com.Start();
   ToolWindows tools(dialogs, shell, main.Ops(), codePage, system, main.Messages(), main.hwnd());
   tools.Create(main);
@@ -205,7 +210,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   InitCommonControlsEx(&icc);
   const auto report = ParseReportCommand(Arguments(), UserDisplayLanguage().German());
   ComApartment com;
-  if (!report) return RunCorvel(com);
+  if (!report) {
+    // The settings' folder is asked of shell32 before the window shows;
+    // loading it and the libraries it brings is done meanwhile on a thread
+    // of its own, while this one makes the window.
+    std::thread([] { LoadLibraryW(L"shell32.dll"); }).detach();
+    return RunCorvel(com);
+  }
   com.Start();
   return RunReportCommand(*report);
 }

@@ -121,7 +121,7 @@ void TFormSysInfo::CreatePages() {
   }
   // The Control page is active as designed; nothing else is selected before showing.
   TabControl(pageControl_).Select(kControl);
-  ShowSelectedPage();
+  ShowSelectedPage(drawActivePageFirst_);
   // The fill runs after the tab control has finished its change: a fill
   // lets messages run, and the window may close (the tab control with it)
   // meanwhile. Changes in quick succession fill the last page once.
@@ -138,18 +138,21 @@ bool TFormSysInfo::PageBuilt(int index) const {
   return pages().find(kPages[index].sheet)->second->Built();
 }
 
-void TFormSysInfo::ShowSelectedPage() {
+void TFormSysInfo::ShowSelectedPage(bool drawnFirst) {
   int active = ActivePage();
   for (int i = 0; i < kPageCount; ++i) {
     Page& page = *pages().find(kPages[i].sheet)->second;
     if (i == active) {
-      page.Build();
+      if (drawnFirst) page.BuildPainted();
+      else page.Build();
       SetWindowPos(page.hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    } else if (page.Built()) {
+    } else if (page.hwnd()) {
       ShowWindow(page.hwnd(), SW_HIDE);
     }
   }
 }
+
+void TFormSysInfo::BuildActivePage() { pages().find(kPages[ActivePage()].sheet)->second->Build(); }
 
 LRESULT TFormSysInfo::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {

@@ -104,6 +104,10 @@ class TFormSysInfo : public Form, private WmiOutputs {
 
   explicit TFormSysInfo(const SysInfoSources& sources);
   void Create();
+  // At start-up: Create draws the active page before its controls are made,
+  // and BuildActivePage makes them once the window is on the screen.
+  void DrawActivePageFirst() { drawActivePageFirst_ = true; }
+  void BuildActivePage();
   void SetTools(const SysInfoTools& tools);
 
   Language UiLanguage() const { return uiLanguage_; }
@@ -166,7 +170,7 @@ class TFormSysInfo : public Form, private WmiOutputs {
   void RunActivationChecks();
   void OwnedModalEnded() override;
   void RunFirstActivationIfShown(bool activated);
-  void ShowSelectedPage();
+  void ShowSelectedPage(bool drawnFirst = false);
   void SetLanguageButtons();  // shows the button of the language that is not active
   void SwitchLanguage(Language language);
   void SelectHelpFile();
@@ -209,6 +213,7 @@ class TFormSysInfo : public Form, private WmiOutputs {
   bool keptFlag_ = false;
   bool settingsLoaded_ = false;   // only loaded settings are saved back
   bool showStepRunning_ = false;
+  bool drawActivePageFirst_ = false;
   bool activatedOnce_ = false;    // the first activation's checks have run
   bool checking_ = false;         // the activation checks are running (a question may be up)
   bool closing_ = false;

@@ -65,9 +65,7 @@ RECT FitBitmap(SIZE bitmap, const RECT& area) {
           area.top + std::max(1, static_cast<int>(bitmap.cy * scale))};
 }
 
-void Paint(HWND view, ViewState& state) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(view, &ps);
+void Paint(HWND view, ViewState& state, HDC dc) {
   RECT client;
   GetClientRect(view, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
@@ -88,7 +86,6 @@ void Paint(HWND view, ViewState& state) {
     DrawTextW(dc, state.shown.text.c_str(), static_cast<int>(state.shown.text.size()), &text,
               DT_WORDBREAK | DT_EDITCONTROL | DT_EXPANDTABS | DT_NOPREFIX);
   }
-  EndPaint(view, &ps);
 }
 
 LRESULT CALLBACK ViewProc(HWND view, UINT msg, WPARAM wp, LPARAM lp) {
@@ -124,9 +121,17 @@ LRESULT CALLBACK ViewProc(HWND view, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the paint fills it
-    case WM_PAINT:
+    case WM_PAINT: {
       if (!state) break;
-      Paint(view, *state);
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(view, &ps);
+      Paint(view, *state, dc);
+      EndPaint(view, &ps);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      if (!state) break;
+      Paint(view, *state, reinterpret_cast<HDC>(wp));
       return 0;
   }
   return DefWindowProcW(view, msg, wp, lp);

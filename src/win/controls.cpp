@@ -352,6 +352,91 @@ void Controls::ShowPicture(ControlInfo& info, bool created) {
   if (!created) InvalidateRect(info.hwnd, nullptr, TRUE);
 }
 
+namespace {
+
+bool Printable(Kind kind) {
+  return kind == Kind::Caption || kind == Kind::Value || kind == Kind::Link || kind == Kind::Button ||
+         kind == Kind::ClipboardView;
+}
+
+}  // namespace
+
+bool RowsPrintable(std::span<const ControlSpec> table) {
+  return std::all_of(table.begin(), table.end(), [](const ControlSpec& s) { return Printable(s.kind); });
+}
+
+void PrintRows(HWND parent, HDC dc, std::span<const ControlSpec> table, UINT dpi, const wchar_t* face,
+               const std::function<RowLook(const ControlSpec&)>& look) {
+  // A stand-in per class and style, with a ControlInfo of its own: the
+  // parent colours it by its kind as it will colour the control.
+  struct StandIn {
+    HWND hwnd = nullptr;
+    ControlInfo info{Kind::Caption, L"", 0};
+  };
+  std::map<std::tuple<std::wstring, DWORD, DWORD>, StandIn> standIns;
+  const UniqueDc memory(CreateCompatibleDC(dc));
+  for (const ControlSpec& s : table) {
+    if (!Printable(s.kind)) continue;
+    const RowLook l = look(s);
+    if (!l.visible) continue;
+    const ClassAndStyle cs = StyleFor(s);
+    // As ShowPicture aligns a picture beside a caption.
+    DWORD style = cs.style & ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED);
+    if (s.kind == Kind::Button) style = (style & ~static_cast<DWORD>(BS_CENTER)) | (l.picture >= 0 && !l.text.empty() ? BS_LEFT : 0);
+    StandIn& standIn = standIns[{cs.cls, style, cs.exStyle}];
+    if (!standIn.hwnd) {
+      standIn.hwnd = CreateWindowExW(cs.exStyle, cs.cls, L"", style, 0, 0, 0, 0, parent, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+      if (!standIn.hwnd) continue;
+      standIn.info.hwnd = standIn.hwnd;
+      SetWindowLongPtrW(standIn.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&standIn.info));
+    }
+    const HWND w = standIn.hwnd;
+    standIn.info.kind = s.kind;
+    standIn.info.row = s;
+    // In the row's place: the parent lines its background up by where the child stands.
+    const RECT r = ScaleLayout(s.rect, dpi);
+    SetWindowPos(w, nullptr, r.left, r.top, r.right, r.bottom, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(standIn.info, face, dpi)), FALSE);
+    SetWindowTextW(w, l.text.c_str());
+    if (IsWindowEnabled(w) != static_cast<BOOL>(l.enabled)) EnableWindow(w, l.enabled);
+    UniqueImageList images;
+    if (s.kind == Kind::Button) {
+      BUTTON_IMAGELIST list{};
+      if (l.picture >= 0) {
+        images = ButtonPictures(static_cast<Picture>(l.picture), Scale(16, dpi));
+        const bool alone = l.text.empty();
+        const int margin = alone ? 0 : Scale(4, dpi);
+        list = {images.get(), {margin, 0, margin, 0},
+                static_cast<UINT>(alone ? BUTTON_IMAGELIST_ALIGN_CENTER : BUTTON_IMAGELIST_ALIGN_LEFT)};
+      }
+      SendMessageW(w, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list));
+    }
+    // Into a bitmap whose origin is the control's, as its own DC's would be.
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), std::max<LONG>(r.right, 1), -std::max<LONG>(r.bottom, 1), 1, 32, BI_RGB};
+    void* bits = nullptr;
+    const UniqueBitmap bitmap(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (bitmap && memory) {
+      const SelectedObject selected(memory.get(), bitmap.get());
+      if (cs.exStyle & WS_EX_CLIENTEDGE) {
+        RECT edge{0, 0, r.right, r.bottom};
+        DrawEdge(memory.get(), &edge, EDGE_SUNKEN, BF_RECT);
+        SetViewportOrgEx(memory.get(), GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYEDGE), nullptr);
+      }
+      SendMessageW(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.get()), PRF_CLIENT | PRF_ERASEBKGND);
+      SetViewportOrgEx(memory.get(), 0, 0, nullptr);
+      BitBlt(dc, r.left, r.top, r.right, r.bottom, memory.get(), 0, 0, SRCCOPY);
+    }
+    if (images) {  // the stand-in lets go of the list before it goes
+      BUTTON_IMAGELIST none{};
+      SendMessageW(w, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&none));
+    }
+  }
+  for (auto& [_, standIn] : standIns)
+    if (standIn.hwnd) DestroyWindow(standIn.hwnd);
+}
+
 void Controls::SetPicture(std::wstring_view name, int picture) {
   ControlInfo& info = Mutable(name);
   if (info.kind != Kind::Button && info.kind != Kind::Icon) throw Error(L"Kein Bildknopf: " + info.name);

@@ -181,6 +181,27 @@ class Controls {
 
 const ControlInfo* InfoOf(HWND control);
 
+// How a row's control will look once it is made: the text, picture and
+// state its window holds for it until then.
+struct RowLook {
+  std::wstring text;
+  int picture = -1;  // Button: the Picture (-1: none)
+  bool visible = true, enabled = true;
+};
+
+// Whether PrintRows can draw every row of the table: labels, buttons and the
+// clipboard view.
+bool RowsPrintable(std::span<const ControlSpec> table);
+
+// Draws the rows into dc, the parent's client area, as their controls will
+// draw themselves once made: one hidden control of each class and style is
+// moved to each row in turn, given its text, font, state and picture, and
+// prints itself. Under Wine every control made is a dozen calls to the
+// window server; this is two per row, so a page can be on the screen before
+// its controls are made.
+void PrintRows(HWND parent, HDC dc, std::span<const ControlSpec> table, UINT dpi, const wchar_t* face,
+               const std::function<RowLook(const ControlSpec&)>& look);
+
 // Shared painting of the controls on a page or form background: text colours,
 // transparent labels over the background brush, status images, hand cursor.
 // Returns true when the message was handled (result in *result).

@@ -120,7 +120,9 @@ RECT Page::Area() const {
 
 void Page::Build() {
   if (Built()) return;
-  CreateNative({L"CorvelPage", name_, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, Area(), parent_});
+  if (!hwnd())
+    CreateNative({L"CorvelPage", name_, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, Area(), parent_});
+  built_ = true;
   controls_.SetFace(form_.face_);
   controls_.Create(hwnd(), table_, Dpi());
   for (const auto& [name, state] : std::exchange(pending_, {})) {
@@ -134,16 +136,23 @@ void Page::Build() {
   form_.BindPending(*this);
 }
 
+void Page::BuildPainted() {
+  if (hwnd()) return;
+  if (!RowsPrintable(table_)) return Build();
+  CreateNative({L"CorvelPage", name_, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, Area(), parent_});
+}
+
 void Page::Rescale(UINT dpi) {
   SetDpi(dpi);
-  if (!Built()) return;  // built later at the DPI of then
+  if (!hwnd()) return;  // built later at the DPI of then
   const RECT area = Area();
   SetWindowPos(hwnd(), nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  controls_.Rescale(dpi);
+  if (Built()) controls_.Rescale(dpi);
 }
 
 Page::Pending& Page::PendingFor(std::wstring_view control) {
+  if (hwnd()) InvalidateRect(hwnd(), nullptr, TRUE);  // drawn from what waits (BuildPainted)
   auto it = pending_.find(control);
   if (it == pending_.end()) it = pending_.emplace(std::wstring(control), Pending{}).first;
   return it->second;
@@ -183,6 +192,17 @@ LRESULT Page::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_SETCURSOR) controls_.AttachHints();
   LRESULT result = 0;
   if (background_.Handle(hwnd(), msg, wp, lp, &result)) return result;
+  if (msg == WM_PAINT && !Built()) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd(), &ps);
+    PrintRows(hwnd(), dc, table_, Dpi(), form_.face_, [this](const ControlSpec& s) {
+      const auto it = pending_.find(s.name);
+      const bool enabled = it != pending_.end() && it->second.enabled ? *it->second.enabled : !(s.flags & kDisabled);
+      return RowLook{PendingText(s.name), PendingPicture(s.name), PendingVisible(s.name), enabled};
+    });
+    EndPaint(hwnd(), &ps);
+    return 0;
+  }
   if (msg == WM_NOTIFY && controls_.AnswerNotify(*reinterpret_cast<const NMHDR*>(lp), lp)) return 0;
   // The controls' notifications are the form's business.
   if (msg == WM_COMMAND || msg == WM_NOTIFY || msg == WM_DRAWITEM) return form_.OnMessage(msg, wp, lp);

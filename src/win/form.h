@@ -55,7 +55,12 @@ class Page : public Window {
   HWND Control(std::wstring_view control);  // builds the page when needed
   const ControlInfo& Info(std::wstring_view control);  // builds the page when needed
   void Build();
-  bool Built() const { return hwnd() != nullptr; }
+  // Makes the page's window and draws its controls as they will look until
+  // Build makes them (see PrintRows); a page with controls that cannot be
+  // drawn so is built at once. Settings made meanwhile wait as for a page
+  // not built.
+  void BuildPainted();
+  bool Built() const { return built_; }
   // Follows the form to another DPI: its place and, when built, its controls.
   void Rescale(UINT dpi);
   Controls& controls() { return controls_; }
@@ -89,6 +94,7 @@ class Page : public Window {
   Controls controls_;
   Background background_;
   std::map<std::wstring, Pending, std::less<>> pending_;
+  bool built_ = false;  // its controls made (the window may stand before them: BuildPainted)
 };
 
 // A timer of a form, started and stopped by id; its tick runs the bound handler.

@@ -11,6 +11,7 @@
 #include "support/captions.h"
 #include "support/main_window_fixture.h"
 #include "tools/shortcuts.h"
+#include "win/clipboard.h"
 #include "win/folders.h"
 
 namespace corvel {
@@ -34,6 +35,17 @@ TEST_F(MainWindow, ShortcutButtonsStartTheirLaunchers) {
   Click(main->Ctl(L"SpeedButton19"));
   EXPECT_EQ(shell.calls.back().file, SystemFolder() + L"\\control.exe");
   EXPECT_TRUE(dialogs.calls.empty());
+  Close();
+}
+
+// The program shows the Control page before its controls are made, drawn
+// from its table (with a text in the clipboard view); what that first paint
+// shows is what the made controls show, and they work.
+TEST_F(MainWindow, TheControlPageDrawnBeforeItsControlsLooksAsThem) {
+  SetClipboardText(nullptr, L"Clipboard text for the drawn page");
+  StartDrawnFirstAndCompare();
+  Click(main->Ctl(L"SpeedButton19"));
+  EXPECT_EQ(shell.calls.back().file, SystemFolder() + L"\\control.exe") << "the made buttons work";
   Close();
 }
 

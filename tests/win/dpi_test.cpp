@@ -140,6 +140,13 @@ TEST_F(MainWindow, TabsAndPagesScaleWithTheMainWindow) {
   Close();
 }
 
+// The Control page drawn before its controls are made shows what they show
+// at this DPI too.
+TEST_F(MainWindow, TheControlPageDrawnFirstLooksAsItsControlsAt144) {
+  StartDrawnFirstAndCompare();
+  Close();
+}
+
 TEST_F(MainWindow, NoCaptionIsCutOnAnyPageInEitherLanguage) {
   Start();
   for (int language : {0, 1}) {

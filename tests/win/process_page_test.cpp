@@ -13,6 +13,7 @@
 #include "base/path.h"
 #include "base/safe_hands.h"
 #include "support/main_window_fixture.h"
+#include "support/window_pixels.h"
 #include "support/temp_folder.h"
 #include "tools/processes_win.h"
 #include "win/control_wrappers.h"
@@ -309,35 +310,6 @@ TEST_F(ProcessPageTest, SearchOpensTheChosenSiteWithTheNameEncoded) {
   ASSERT_EQ(shell.calls.size(), 2u);
   EXPECT_EQ(shell.calls[1].file, L"http://www.google.de/search?q=a%20b%26c.exe");
   Close();
-}
-
-// What a window shows, read back from it: 0x00RRGGBB, rows top-down.
-struct Shown {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
-  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF; }
-};
-
-Shown ReadBack(HWND window) {
-  RECT r;
-  GetClientRect(window, &r);
-  Shown shown{r.right, r.bottom, {}};
-  HDC dc = GetDC(window);
-  HDC memory = CreateCompatibleDC(dc);
-  BITMAPINFO bi{};
-  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), shown.width, -shown.height, 1, 32, BI_RGB};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ before = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, shown.width, shown.height, dc, 0, 0, SRCCOPY);
-  GdiFlush();
-  const auto* p = static_cast<const std::uint32_t*>(bits);
-  shown.pixels.assign(p, p + static_cast<std::size_t>(shown.width) * shown.height);
-  SelectObject(memory, before);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(window, dc);
-  return shown;
 }
 
 RECT RectIn(HWND control, HWND parent) {

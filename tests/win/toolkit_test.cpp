@@ -19,6 +19,7 @@
 #include "base/text.h"
 #include "doubles/scripted_dialogs.h"
 #include "support/drop.h"
+#include "support/window_pixels.h"
 #include "support/temp_folder.h"
 #include "win/dialogs_win.h"
 #include "win/form.h"
@@ -681,6 +682,50 @@ TEST(Pictures, ButtonsShowTheirPictureBesideTheCaptionOrAlone) {
   EXPECT_EQ(form.CtlPicture(L"Beside"), Picture::WatchStop);
   EXPECT_GT(RedOverGreen(beside), 0) << "the red stop picture";
   EXPECT_EQ(form.CtlPicture(L"Plain"), std::nullopt);
+}
+
+// A page drawn before its controls are made shows what they will show,
+// settings made meanwhile included; a page with a control that cannot be
+// drawn so is built at once.
+TEST(Pages, APageDrawnBeforeItsControlsLooksAsThem) {
+  ScriptedDialogs dialogs;
+  TestForm form(dialogs);
+  SetWindowPos(form.hwnd(), nullptr, 0, 0, 420, 260, SWP_NOMOVE | SWP_NOZORDER);
+  const ControlSpec table[] = {
+      {Kind::Caption, L"Heading", L"Heading", {8, 4, 200, 14}, kBold},
+      {Kind::Value, L"Value", L"4711 MB", {8, 20, 120, 14}},
+      {Kind::Link, L"Link", L"www.example.org", {130, 20, 150, 14}},
+      {Kind::Button, L"Beside", L"Start", {8, 40, 130, 24}, 0, nullptr, PictureImage(Picture::WatchStart)},
+      {Kind::Button, L"Alone", L"", {144, 40, 24, 24}, 0, nullptr, PictureImage(Picture::Clipboard)},
+      {Kind::Button, L"Renamed", L"Before", {8, 70, 130, 24}, 0, nullptr, PictureImage(Picture::Calculator)},
+      {Kind::Button, L"Greyed", L"Greyed", {144, 70, 130, 24}, kDisabled, nullptr, PictureImage(Picture::Clean)},
+      {Kind::Button, L"Hidden", L"Hidden", {8, 100, 130, 24}, kHidden},
+      {Kind::Button, L"Hiding", L"Hiding", {144, 100, 130, 24}},
+      {Kind::Button, L"Plain", L"Plain", {8, 130, 130, 24}},
+  };
+  Page& page = form.AddPage(L"TabSheetDrawn", RGB(120, 160, 220), RECT{0, 0, 400, 200}, table);
+  form.SetCtlText(L"Renamed", L"After");
+  form.SetCtlVisible(L"Hiding", false);
+  form.SetCtlEnabled(L"Plain", false);
+  form.SetCtlPicture(L"Beside", Picture::WatchStop);
+  page.BuildPainted();
+  ShowWindow(form.hwnd(), SW_SHOW);
+  ShowWindow(page.hwnd(), SW_SHOW);
+  UpdateWindow(form.hwnd());
+  EXPECT_FALSE(page.Built());
+  EXPECT_EQ(GetWindow(page.hwnd(), GW_CHILD), nullptr);
+  const Shown drawn = ReadBack(page.hwnd());
+  page.Build();
+  EXPECT_EQ(GetText(form.Ctl(L"Renamed")), L"After") << "what waited is applied";
+  RedrawWindow(page.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const Shown made = ReadBack(page.hwnd());
+  EXPECT_EQ(Differing(drawn, made), 0);
+
+  const ControlSpec withEdit[] = {{Kind::Caption, L"EditCaption", L"Name", {8, 4, 80, 14}},
+                                  {Kind::Edit, L"EditName", L"", {8, 20, 80, 21}}};
+  Page& editPage = form.AddPage(L"TabSheetEdit", RGB(200, 200, 200), RECT{0, 0, 200, 100}, withEdit);
+  editPage.BuildPainted();
+  EXPECT_TRUE(editPage.Built()) << "an edit cannot be drawn: made at once";
 }
 
 TEST(Pictures, APictureSetBeforeItsPageIsBuiltShowsWhenItIs) {

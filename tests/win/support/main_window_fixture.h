@@ -26,6 +26,7 @@
 #include "doubles/table_wmi.h"
 #include "win/support/answer_form.h"
 #include "win/support/recording_actions.h"
+#include "win/support/window_pixels.h"
 #include "win/files.h"
 
 namespace corvel {
@@ -72,6 +73,7 @@ class MainWindow : public ::testing::Test {
   // The main window as the program starts it, with the About box as its only tool window.
   void Start() {
     main = std::make_unique<TFormSysInfo>(Sources());
+    if (drawActivePageFirst) main->DrawActivePageFirst();
     main->Create();
     if (beforeShow) beforeShow();
     about = std::make_unique<TAboutBox>(dialogs, shell);
@@ -80,6 +82,24 @@ class MainWindow : public ::testing::Test {
     main->SetTools(tools);
     main->Show();
     app::ProcessMessages();
+  }
+  // Starts as the program does, drawing the Control page before its
+  // controls are made, and checks that the page drawn and the page made show
+  // the same pixels.
+  void StartDrawnFirstAndCompare() {
+    drawActivePageFirst = true;
+    Start();
+    UpdateWindow(main->hwnd());
+    HWND page = FindWindowExW(main->hwnd(), nullptr, L"CorvelPage", nullptr);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(main->PageBuilt(TFormSysInfo::kControl));
+    EXPECT_EQ(GetWindow(page, GW_CHILD), nullptr) << "no control made yet, no stand-in left";
+    const Shown drawn = ReadBack(page);
+    main->BuildActivePage();
+    ASSERT_TRUE(main->PageBuilt(TFormSysInfo::kControl));
+    EXPECT_EQ(GetParent(main->Ctl(L"SpeedButton3")), page) << "made on the page that was drawn";
+    RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_EQ(Differing(drawn, ReadBack(page)), 0) << "pixels drawn otherwise than the controls draw them";
   }
   void Close() {
     SendMessageW(main->hwnd(), WM_CLOSE, 0, 0);
@@ -132,6 +152,7 @@ class MainWindow : public ::testing::Test {
   ScreenshotSteps* screenshotsPort = &systemScreenshots;
   Language displayLanguage = Language::kGerman;  // what a first start speaks
   std::function<void()> beforeShow;  // runs between creating and showing the main window
+  bool drawActivePageFirst = false;   // as the program starts: the page's controls are made after showing
   SysInfoTools tools;  // the About box is added by Start
   std::wstring settings;
   std::unique_ptr<TFormSysInfo> main;
