@@ -115,6 +115,14 @@ constexpr Bilingual kRenameRefused{L"Kann Datei nicht umbenennen! Datei in Benut
                                    L"Cannot rename file! File in use or read only!"};
 constexpr Bilingual kRenamed{L"Datei umbenannt.", L"File renamed."};
 constexpr Bilingual kOverwrite{L" existiert bereits! Datei \u00fcberschreiben?", L" already exists! Overwrite file?"};
+// What becomes of the file replaced, said with the question.
+constexpr Bilingual kReplacedToBin{L" Die vorhandene Datei kommt in den Papierkorb.",
+                                   L" The existing file goes to the Recycle Bin."};
+constexpr Bilingual kReplacedForGood{
+    L" Die vorhandene Datei wird endg\u00fcltig gel\u00f6scht; das l\u00e4sst sich nicht r\u00fcckg\u00e4ngig machen.",
+    L" The existing file is deleted for good; this cannot be undone."};
+constexpr Bilingual kReplacedInBin{L"\nDie vorhandene Datei liegt im Papierkorb.",
+                                   L"\nThe existing file is in the Recycle Bin."};
 constexpr Bilingual kNoApplication{L"Keine Anwendung angegeben!", L"No application specified!"};
 constexpr Bilingual kDateNotHeld{L"Dieses Datum kann die Datei nicht tragen; sie beh\u00e4lt ihr Datum.",
                                  L"The file cannot carry this date; it keeps its own."};
@@ -422,10 +430,26 @@ void TFormLock::ToolButton8Click() {
   if (MoveFileW(from.c_str(), to.c_str())) return renamed();
   const DWORD error = GetLastError();
   if (!FileExists(to)) return refused(error);
-  if (dialogs().ShowMessageBox(*target + kOverwrite.In(language), kMainBoxCaption, mb::kIconQuestion | mb::kYesNo) !=
-      mb::kIdYes)
-    return;
-  // One step: a replace that fails leaves the old target as it was.
+  const bool toBin = CanRecycle(*target);
+  const std::wstring question = *target + kOverwrite.In(language) + (toBin ? kReplacedToBin : kReplacedForGood).In(language);
+  if (dialogs().ShowMessageBox(question, kMainBoxCaption, mb::kIconQuestion | mb::kYesNo) != mb::kIdYes) return;
+  if (toBin) {
+    // The file replaced goes to the Recycle Bin first. One that is read only
+    // or held by a program stays as it is (the shell would ask about it on
+    // its own), as a replace would leave it.
+    const DWORD attributes = GetFileAttributesW(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+      return refused(ERROR_ACCESS_DENIED);
+    if (HeldAgainstDelete(*target)) return refused(ERROR_SHARING_VIOLATION);
+    const RemovalResult recycled = RecycleFile(*target);
+    if (recycled.how == Removal::Kept) return;  // declined in the shell's own question
+    if (recycled.how != Removal::Recycled)
+      return Box(kRenameRefused, mb::kIconWarning, recycled.error.empty() ? L"" : L"\n" + recycled.error);
+    if (MoveFileW(from.c_str(), to.c_str())) return renamed();
+    const DWORD error = GetLastError();
+    return Box(kRenameRefused, mb::kIconWarning, L"\n" + SystemMessage(error) + kReplacedInBin.In(language));
+  }
+  // No Recycle Bin: one step, and a replace that fails leaves the old target as it was.
   if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return renamed();
   refused(GetLastError());
 }

@@ -465,34 +465,48 @@ TEST_F(RenameTest, NamesWithoutExtensionAndTypedDots) {
   EXPECT_EQ(Files(), std::vector<std::wstring>{L"plain"});
 }
 
-TEST_F(RenameTest, OverwritingAskedAndDoneInOneStep) {
+// Overwriting is asked, saying where the file replaced goes: to the Recycle
+// Bin, unless a program holds it or it is read only (then nothing changes).
+TEST_F(RenameTest, OverwritingIsAskedAndTheReplacedFileGoesToTheRecycleBin) {
+  const std::wstring question = folder / L"old.txt" +
+                                L" already exists! Overwrite file? The existing file goes to the Recycle Bin.";
   WriteBytes(folder / L"old.txt", "old target");
   const std::wstring source = File(L"new.dat", 3);
   Rename(source, RenameFields{L"old", L"txt"}, mb::kIdNo);
   ASSERT_EQ(dialogs.calls.size(), 1u);
-  EXPECT_EQ(dialogs.Last().text, folder / L"old.txt" + L" already exists! Overwrite file?");
+  EXPECT_EQ(dialogs.Last().text, question);
   EXPECT_EQ(dialogs.Last().flags, mb::kIconQuestion | mb::kYesNo);
   EXPECT_EQ(ReadWholeFile(folder / L"old.txt"), std::string("old target"));
   EXPECT_EQ(Files(), (std::vector<std::wstring>{L"new.dat", L"old.txt"}));
 
+  const long long binBefore = BinItems();
   Rename(source, RenameFields{L"old", L"txt"}, mb::kIdYes);
-  EXPECT_EQ(Messages(), (std::vector<std::wstring>{folder / L"old.txt" + L" already exists! Overwrite file?",
-                                                L"File renamed.", kNoAssociation}));
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{question, L"File renamed.", kNoAssociation}));
   EXPECT_EQ(ReadWholeFile(folder / L"old.txt"), std::string("xxx"));
   EXPECT_EQ(Files(), std::vector<std::wstring>{L"old.txt"});
+  EXPECT_EQ(BinItems(), binBefore + 1) << "the file replaced is in the Recycle Bin";
 
-  // A target that cannot be replaced (open without sharing) stays as it was.
-  const std::wstring other = File(L"other.dat", 5);
-  const HANDLE held = CreateFileW((folder / L"old.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  Rename(other, RenameFields{L"old", L"txt"}, mb::kIdYes);
-  CloseHandle(held);
-  // Refused by the system: its reason follows the message.
-  const std::wstring refused = Messages().back();
-  EXPECT_EQ(refused.rfind(L"Cannot rename file! File in use or read only!\n", 0), 0u) << Narrow(refused);
-  EXPECT_GT(refused.size(), 47u);
-  EXPECT_EQ(ReadWholeFile(folder / L"old.txt"), std::string("xxx"));
-  EXPECT_EQ(Files(), (std::vector<std::wstring>{L"old.txt", L"other.dat"}));
+  struct Case { const char* what; DWORD share; DWORD attributes; };
+  const Case kept[] = {{"held open without sharing", 0, FILE_ATTRIBUTE_NORMAL},
+                       {"read only", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_ATTRIBUTE_READONLY}};
+  for (const Case& c : kept) {
+    const std::wstring other = File(L"other.dat", 5);
+    SetFileAttributesW((folder / L"old.txt").c_str(), c.attributes);
+    const HANDLE held = CreateFileW((folder / L"old.txt").c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const long long binNow = BinItems();
+    Rename(other, RenameFields{L"old", L"txt"}, mb::kIdYes);
+    CloseHandle(held);
+    SetFileAttributesW((folder / L"old.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+    // Refused by the system: its reason follows the message.
+    const std::wstring refused = Messages().back();
+    EXPECT_EQ(refused.rfind(L"Cannot rename file! File in use or read only!\n", 0), 0u) << c.what << ": " << Narrow(refused);
+    EXPECT_GT(refused.size(), 47u) << c.what;
+    EXPECT_EQ(ReadWholeFile(folder / L"old.txt"), std::string("xxx")) << c.what;
+    EXPECT_EQ(Files(), (std::vector<std::wstring>{L"old.txt", L"other.dat"})) << c.what;
+    EXPECT_EQ(BinItems(), binNow) << c.what;
+    DeleteFileW(other.c_str());
+  }
 }
 
 // The file itself is never "overwritten": a new letter case is a rename.
@@ -549,7 +563,10 @@ TEST_F(RenameTest, LongPathsCanBeChanged) {
 
   WriteBytes(deep + L"taken.txt", "taken");
   Rename(shown + L"long.txt", RenameFields{L"taken", L"txt"}, mb::kIdNo);
-  EXPECT_EQ(Messages(), std::vector<std::wstring>{shown + L"taken.txt" + L" already exists! Overwrite file?"});
+  // A path this long has no Recycle Bin: the question says the file replaced would go for good.
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{shown + L"taken.txt" +
+                                                  L" already exists! Overwrite file? The existing file is deleted "
+                                                  L"for good; this cannot be undone."});
   Rename(shown + L"long.txt", RenameFields{L"moved", L"txt"});
   // The shell's association search takes no path this long.
   EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"File renamed.", L"Could not find \"moved.txt\" ."}));
