@@ -355,9 +355,16 @@ void TFormCleaner::BitBtn1Click() {
 void TFormCleaner::BitBtn3Click() {
   if (!ops_.RunElevated(L"cleanmgr.exe", L"")) return;
   ShowWindow(hwnd(), SW_MINIMIZE);
-  for (int count = 1;; ++count) {
-    system_.Sleep(100);
-    if (!system_.IsProcessRunning(L"cleanmgr.exe") || count > 900) break;
+  {
+    // Paints go through meanwhile, so the program's windows stay drawn and
+    // Windows does not take it for hung; clicks and keys wait, closing too.
+    running_ = true;
+    const ScopeExit ready([this] { running_ = false; });
+    for (int count = 1;; ++count) {
+      system_.Sleep(100);
+      app::ProcessPaint();
+      if (!system_.IsProcessRunning(L"cleanmgr.exe") || count > 900) break;
+    }
   }
   ShowWindow(hwnd(), SW_RESTORE);
   app::ProcessMessages();

@@ -772,6 +772,30 @@ TEST_F(CleanerWindow, DiskCleanUpMinimisesWaitsAndRestores) {
   }
 }
 
+// While the disk clean-up runs, the program's other windows are painted
+// (and Windows does not take Corvel for hung); a close request waits.
+TEST_F(CleanerWindow, DiskCleanUpWaitLetsPaintsThrough) {
+  Open();
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  UpdateWindow(other);
+  rig.system.running = 5;
+  int checks = 0, stale = 0;
+  rig.system.duringSleep = [&] {
+    RECT r;
+    if (checks++ > 0 && GetUpdateRect(other, &r, FALSE)) ++stale;
+    InvalidateRect(other, nullptr, TRUE);
+    if (checks == 2) SendMessageW(cleaner().hwnd(), WM_CLOSE, 0, 0);
+  };
+  ASSERT_TRUE(Click(L"ToolButton2"));
+  rig.system.duringSleep = nullptr;
+  EXPECT_EQ(checks, 6);
+  EXPECT_EQ(stale, 0) << "a window was left unpainted while the clean-up ran";
+  EXPECT_TRUE(IsWindowVisible(cleaner().hwnd())) << "not closed in the middle of the wait";
+  DestroyWindow(other);
+}
+
 TEST_F(CleanerWindow, OptionsGetTheListFileAndTheLanguage) {
   Open(0);
   std::wstring listFile, caption;

@@ -91,6 +91,7 @@ class ScriptedCleanerSystem : public CleanerSystem {
   void Sleep(unsigned ms) override {
     sleeps.push_back(ms);
     tick += ms;
+    if (duringSleep) duringSleep();
   }
   std::uint64_t TickMs() override { return tick; }
   void ClearClipboard(HWND) override { ++clipboardClears; }
@@ -109,6 +110,7 @@ class ScriptedCleanerSystem : public CleanerSystem {
   std::vector<Switches> switches;
   std::vector<std::wstring> processQueries;
   std::vector<unsigned> sleeps;
+  std::function<void()> duringSleep;  // what the world does while the window waits
   std::uint64_t tick = 5000;
   int clipboardClears = 0;
 };
