@@ -431,7 +431,8 @@ void TFormLock::ToolButton8Click() {
   const DWORD error = GetLastError();
   if (!FileExists(to)) return refused(error);
   const bool toBin = CanRecycle(*target);
-  const std::wstring question = *target + kOverwrite.In(language) + (toBin ? kReplacedToBin : kReplacedForGood).In(language);
+  const std::wstring question =
+      *target + kOverwrite.In(language) + (toBin ? kReplacedToBin : kReplacedForGood).In(language);
   if (dialogs().ShowMessageBox(question, kMainBoxCaption, mb::kIconQuestion | mb::kYesNo) != mb::kIdYes) return;
   if (toBin) {
     // The file replaced goes to the Recycle Bin first. One that is read only

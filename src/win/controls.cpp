@@ -382,7 +382,8 @@ void PrintRows(HWND parent, HDC dc, std::span<const ControlSpec> table, UINT dpi
     const ClassAndStyle cs = StyleFor(s);
     // As ShowPicture aligns a picture beside a caption.
     DWORD style = cs.style & ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED);
-    if (s.kind == Kind::Button) style = (style & ~static_cast<DWORD>(BS_CENTER)) | (l.picture >= 0 && !l.text.empty() ? BS_LEFT : 0);
+    if (s.kind == Kind::Button)
+      style = (style & ~static_cast<DWORD>(BS_CENTER)) | (l.picture >= 0 && !l.text.empty() ? BS_LEFT : 0);
     StandIn& standIn = standIns[{cs.cls, style, cs.exStyle}];
     if (!standIn.hwnd) {
       standIn.hwnd = CreateWindowExW(cs.exStyle, cs.cls, L"", style, 0, 0, 0, 0, parent, nullptr,

@@ -118,10 +118,13 @@ RECT Page::Area() const {
   return {r.left, r.top, r.left + r.right, r.top + r.bottom};
 }
 
+void Page::MakeWindow() {
+  CreateNative({L"CorvelPage", name_, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, Area(), parent_});
+}
+
 void Page::Build() {
   if (Built()) return;
-  if (!hwnd())
-    CreateNative({L"CorvelPage", name_, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, Area(), parent_});
+  if (!hwnd()) MakeWindow();
   built_ = true;
   controls_.SetFace(form_.face_);
   controls_.Create(hwnd(), table_, Dpi());
@@ -139,7 +142,7 @@ void Page::Build() {
 void Page::BuildPainted() {
   if (hwnd()) return;
   if (!RowsPrintable(table_)) return Build();
-  CreateNative({L"CorvelPage", name_, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, Area(), parent_});
+  MakeWindow();
 }
 
 void Page::Rescale(UINT dpi) {

@@ -84,6 +84,7 @@ class Page : public Window {
 
  private:
   RECT Area() const;  // left, top, right, bottom in the form at the page's DPI
+  void MakeWindow();  // the page's own window, hidden, without its controls
 
   Form& form_;
   std::wstring name_;
