@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "win/codepage_win.h"
+#include "win/registry.h"
 #include "base/errors.h"
 #include "base/path.h"
 #include "base/scope_guard.h"
@@ -70,6 +71,12 @@ bool IsProcessRunning(const std::wstring& name) {
     if (SameName(exe, name) || SameName(FileNamePart(exe), name)) return true;
   }
   return false;
+}
+
+bool MayScheduleDeleteOnReboot() {
+  if (!ReportedWindowsVersion().nt) return true;
+  return RegistryKey::Open(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager", KEY_SET_VALUE)
+      .has_value();
 }
 
 bool ScheduleDeleteOnReboot(const std::wstring& path) {

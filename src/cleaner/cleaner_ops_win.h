@@ -20,6 +20,9 @@ std::uint32_t GetFileVersionMS(const std::wstring& path);
 bool IsProcessRunning(const std::wstring& name);
 // Asks for the file to be deleted at the next restart; true when asked.
 bool ScheduleDeleteOnReboot(const std::wstring& path);
+// Whether such a request would be taken now: on NT the requests are kept in
+// the machine's Session Manager key, which only an administrator may write.
+bool MayScheduleDeleteOnReboot();
 
 // Each step may run on a thread of its own (the window lets paints in
 // meanwhile): COM must be initialised on the thread that calls it, and the
@@ -32,6 +35,7 @@ class Win32CleanerPlatform : public CleanerPlatform {
   void ClearUrlHistory() override;
   void EmptyRecycleBin() override;
   bool RemoveAtRestart(const std::wstring& path) override { return ScheduleDeleteOnReboot(path); }
+  bool MayRemoveAtRestart(const std::wstring&) override { return MayScheduleDeleteOnReboot(); }
 
  private:
   HWND owner_;

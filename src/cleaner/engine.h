@@ -196,6 +196,12 @@ class CleanerPlatform {
   virtual void EmptyRecycleBin() = 0;
   // Asks the system to delete the file at the next restart; true when asked.
   virtual bool RemoveAtRestart(const std::wstring& path) = 0;
+  // Whether the system would take that request now, asking for nothing: a
+  // preview says what the pass would log. True unless known otherwise.
+  virtual bool MayRemoveAtRestart(const std::wstring& path) {
+    (void)path;
+    return true;
+  }
 };
 
 struct CleaningResult {

@@ -42,7 +42,8 @@ class PreviewFileSystem : public FileSystem {
 
 // Reads the recycle bin as the platform does; changes nothing: no Internet
 // cache, no history, no emptied bin, no delete-at-restart request (the
-// pass would ask for one: its log says so).
+// pass would ask for one: its log says so, or says "Access denied" where
+// the system would refuse it).
 class PreviewPlatform : public CleanerPlatform {
  public:
   explicit PreviewPlatform(CleanerPlatform& real) : real_(real) {}
@@ -50,7 +51,7 @@ class PreviewPlatform : public CleanerPlatform {
   void ClearInternetCache() override {}
   void ClearUrlHistory() override {}
   void EmptyRecycleBin() override {}
-  bool RemoveAtRestart(const std::wstring&) override { return true; }
+  bool RemoveAtRestart(const std::wstring& path) override { return real_.MayRemoveAtRestart(path); }
 
  private:
   CleanerPlatform& real_;

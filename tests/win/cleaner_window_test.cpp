@@ -475,6 +475,8 @@ TEST_F(CleanerWindow, PreviewLeavesNoDeleteAtRestartRequest) {
   ASSERT_FALSE(PendingRemoval(index));
   rig.system.realBuiltIns = true;
   rig.platform.restartRequest = [](const std::wstring& path) { return ScheduleDeleteOnReboot(path); };
+  rig.platform.mayRestart = [](const std::wstring&) { return MayScheduleDeleteOnReboot(); };
+  EXPECT_TRUE(MayScheduleDeleteOnReboot()) << "the test prefix's Session Manager key is writable, as for an administrator";
   Open(1);
   AnswerLogWindow(nullptr);
   ASSERT_TRUE(Click(L"ToolButtonPreview"));
@@ -494,6 +496,25 @@ TEST_F(CleanerWindow, PreviewLeavesNoDeleteAtRestartRequest) {
   if (made) DeleteFileW(index.c_str());
   CoUninitialize();
 }
+// Where the system would refuse a delete at restart (no administrator
+// rights), the preview says "Access denied" for it as the pass will, and
+// still asks for nothing.
+TEST_F(CleanerWindow, APreviewSaysWhenARestartDeleteWouldBeRefused) {
+  MakeFile(root + L"\\I\\index.dat", 900);
+  rig.system.removeAtRestart = {root + L"\\I\\index.dat"};
+  rig.platform.mayRestart = [](const std::wstring&) { return false; };
+  rig.platform.restartRequest = [](const std::wstring&) { return false; };
+  Open(1);
+  AnswerLogWindow(nullptr);
+  ASSERT_TRUE(Click(L"ToolButtonPreview"));
+  EXPECT_TRUE(rig.platform.atRestart.empty()) << "the preview asks for no delete at restart";
+  ASSERT_FALSE(cleaner().Log().empty());
+  EXPECT_EQ(cleaner().Log().front(), L"Access denied: " + root + L"\\I\\index.dat");
+  ASSERT_TRUE(Click(L"ToolButton1"));
+  EXPECT_EQ(rig.platform.atRestart.size(), 1u);
+  EXPECT_EQ(cleaner().Log().front(), L"Access denied: " + root + L"\\I\\index.dat") << "as the pass logs it";
+}
+
 // Two rules that name one folder in two spellings: the pass empties it by
 // the first and finds nothing by the second, and so must the preview. TEMP
 // in its short form beside the profile's Local\Temp is such a pair.

@@ -42,12 +42,14 @@ class ScriptedPlatform : public CleanerPlatform {
     atRestart.push_back(path);
     return restartRequest ? restartRequest(path) : true;
   }
+  bool MayRemoveAtRestart(const std::wstring& path) override { return mayRestart ? mayRestart(path) : true; }
   RecycleBinInfo bin;
   std::vector<std::wstring> steps;
   // Runs inside each step (on the step's own thread, as the window runs them).
   std::function<void(const std::wstring& step)> during;
   std::vector<std::wstring> atRestart;  // the delete-at-restart requests
   std::function<bool(const std::wstring& path)> restartRequest;  // none: each is made
+  std::function<bool(const std::wstring& path)> mayRestart;      // none: each would be taken
 
  private:
   void Step(const wchar_t* step) {
