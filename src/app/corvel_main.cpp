@@ -170,8 +170,7 @@ int RunCorvel(ComApartment& com) {
   SystemReadings system;
 
   TFormSysInfo main(system.With(dialogs, shell, codePage, wmi, ReportedWindowsVersion().major));
-  main.DrawActivePageFirst();
-  main.Guarded([&] { main.Create(); });
+  main.Guarded([&] { main.Create(/*drawActivePageFirst=*/true); });
   if (!main.hwnd()) return 1;
   dialogs.SetOwner(main.hwnd());
   shell.SetOwner(main.hwnd());

@@ -75,11 +75,11 @@ TFormSysInfo::TFormSysInfo(const SysInfoSources& sources)
   messages_.Fill(Language::kGerman);
 }
 
-void TFormSysInfo::Create() {
+void TFormSysInfo::Create(bool drawActivePageFirst) {
   CreateForm(L"Corvel PRO", kClientWidth, kClientHeight, nullptr,
              WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN);
   keyPreview = true;
-  CreatePages();
+  CreatePages(drawActivePageFirst);
   OnClick(L"SpeedButton41", [this] { BitBtn35Click(); });
   OnClick(L"SpeedButton42", [this] { BitBtn36Click(); });
   OnClick(L"SpeedButton45", [this] { BitBtnAboutClick(); });
@@ -106,7 +106,7 @@ void TFormSysInfo::SetTools(const SysInfoTools& tools) {
   miscPage_.SetWindows(tools.alarm, tools.app);
 }
 
-void TFormSysInfo::CreatePages() {
+void TFormSysInfo::CreatePages(bool drawActivePageFirst) {
   std::vector<std::wstring> captions;
   for (const PageDesign& page : kPages) captions.emplace_back(page.caption);
   // Room beside each caption, and tabs as wide as their captions need: all
@@ -121,7 +121,7 @@ void TFormSysInfo::CreatePages() {
   }
   // The Control page is active as designed; nothing else is selected before showing.
   TabControl(pageControl_).Select(kControl);
-  ShowSelectedPage(drawActivePageFirst_);
+  ShowSelectedPage(drawActivePageFirst);
   // The fill runs after the tab control has finished its change: a fill
   // lets messages run, and the window may close (the tab control with it)
   // meanwhile. Changes in quick succession fill the last page once.

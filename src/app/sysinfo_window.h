@@ -103,10 +103,10 @@ class TFormSysInfo : public Form, private WmiOutputs {
   static const std::array<PageDesign, kPageCount> kPages;
 
   explicit TFormSysInfo(const SysInfoSources& sources);
-  void Create();
-  // At start-up: Create draws the active page before its controls are made,
-  // and BuildActivePage makes them once the window is on the screen.
-  void DrawActivePageFirst() { drawActivePageFirst_ = true; }
+  // drawActivePageFirst (the program's start): the active page is drawn
+  // before its controls are made, and BuildActivePage makes them once the
+  // window is on the screen.
+  void Create(bool drawActivePageFirst = false);
   void BuildActivePage();
   void SetTools(const SysInfoTools& tools);
 
@@ -166,7 +166,7 @@ class TFormSysInfo : public Form, private WmiOutputs {
   void SetAdapterStatus(bool ok) override;
   MemoryModuleTable& ModuleTable() override { return mainboardPage_.Modules(); }
 
-  void CreatePages();
+  void CreatePages(bool drawActivePageFirst);
   void RunActivationChecks();
   void OwnedModalEnded() override;
   void RunFirstActivationIfShown(bool activated);
@@ -213,7 +213,6 @@ class TFormSysInfo : public Form, private WmiOutputs {
   bool keptFlag_ = false;
   bool settingsLoaded_ = false;   // only loaded settings are saved back
   bool showStepRunning_ = false;
-  bool drawActivePageFirst_ = false;
   bool activatedOnce_ = false;    // the first activation's checks have run
   bool checking_ = false;         // the activation checks are running (a question may be up)
   bool closing_ = false;

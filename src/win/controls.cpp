@@ -25,10 +25,6 @@ RECT AreaInParent(HWND control) {
   return r;
 }
 
-}  // namespace
-
-namespace {
-
 struct ClassAndStyle {
   const wchar_t* cls;
   DWORD style;
@@ -317,6 +313,25 @@ void Controls::PlaceControl(ControlInfo& info, bool created) {
   }
 }
 
+namespace {
+
+// Beside a caption a button's picture stands at the left with the text after
+// it (the caption's trailing blanks then only pad the text); alone, centred.
+DWORD PictureAlignment(DWORD style, bool pictureBesideCaption) {
+  return (style & ~static_cast<DWORD>(BS_CENTER)) | (pictureBesideCaption ? BS_LEFT : 0);
+}
+
+// The list BCM_SETIMAGELIST takes for those pictures (none: no picture).
+BUTTON_IMAGELIST PictureList(HIMAGELIST images, bool alone, UINT dpi) {
+  BUTTON_IMAGELIST list{};
+  if (!images) return list;
+  const int margin = alone ? 0 : Scale(4, dpi);
+  return {images, {margin, 0, margin, 0},
+          static_cast<UINT>(alone ? BUTTON_IMAGELIST_ALIGN_CENTER : BUTTON_IMAGELIST_ALIGN_LEFT)};
+}
+
+}  // namespace
+
 // Pictures are loaded at the size the DPI asks for, never stretched. A
 // control just created has its style from StyleFor and is not drawn yet:
 // every call to the window server saved counts at start-up under Wine.
@@ -333,20 +348,12 @@ void Controls::ShowPicture(ControlInfo& info, bool created) {
   }
   if (info.picture < 0 && !info.images) return;
   UniqueImageList images;
-  // Beside a caption the picture stands at the left with the text after it
-  // (the caption's trailing blanks then only pad the text); alone, centred.
+  if (info.picture >= 0) images = ButtonPictures(static_cast<Picture>(info.picture), Scale(16, dpi_));
   const bool alone = GetWindowTextLengthW(info.hwnd) == 0;
-  BUTTON_IMAGELIST list{};
-  if (info.picture >= 0) {
-    images = ButtonPictures(static_cast<Picture>(info.picture), Scale(16, dpi_));
-    list.himl = images.get();
-    const int margin = alone ? 0 : Scale(4, dpi_);
-    list.margin = {margin, 0, margin, 0};
-    list.uAlign = alone ? BUTTON_IMAGELIST_ALIGN_CENTER : BUTTON_IMAGELIST_ALIGN_LEFT;
-  }
+  BUTTON_IMAGELIST list = PictureList(images.get(), alone, dpi_);
   SendMessageW(info.hwnd, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list));
-  const LONG_PTR style = GetWindowLongPtrW(info.hwnd, GWL_STYLE);
-  const LONG_PTR aligned = (style & ~static_cast<LONG_PTR>(BS_CENTER)) | (info.picture >= 0 && !alone ? BS_LEFT : 0);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(info.hwnd, GWL_STYLE));
+  const DWORD aligned = PictureAlignment(style, info.picture >= 0 && !alone);
   if (aligned != style) SetWindowLongPtrW(info.hwnd, GWL_STYLE, aligned);
   info.images = std::move(images);  // the list shown before goes now
   if (!created) InvalidateRect(info.hwnd, nullptr, TRUE);
@@ -380,10 +387,8 @@ void PrintRows(HWND parent, HDC dc, std::span<const ControlSpec> table, UINT dpi
     const RowLook l = look(s);
     if (!l.visible) continue;
     const ClassAndStyle cs = StyleFor(s);
-    // As ShowPicture aligns a picture beside a caption.
     DWORD style = cs.style & ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED);
-    if (s.kind == Kind::Button)
-      style = (style & ~static_cast<DWORD>(BS_CENTER)) | (l.picture >= 0 && !l.text.empty() ? BS_LEFT : 0);
+    if (s.kind == Kind::Button) style = PictureAlignment(style, l.picture >= 0 && !l.text.empty());
     StandIn& standIn = standIns[{cs.cls, style, cs.exStyle}];
     if (!standIn.hwnd) {
       standIn.hwnd = CreateWindowExW(cs.exStyle, cs.cls, L"", style, 0, 0, 0, 0, parent, nullptr,
@@ -403,21 +408,13 @@ void PrintRows(HWND parent, HDC dc, std::span<const ControlSpec> table, UINT dpi
     if (IsWindowEnabled(w) != static_cast<BOOL>(l.enabled)) EnableWindow(w, l.enabled);
     UniqueImageList images;
     if (s.kind == Kind::Button) {
-      BUTTON_IMAGELIST list{};
-      if (l.picture >= 0) {
-        images = ButtonPictures(static_cast<Picture>(l.picture), Scale(16, dpi));
-        const bool alone = l.text.empty();
-        const int margin = alone ? 0 : Scale(4, dpi);
-        list = {images.get(), {margin, 0, margin, 0},
-                static_cast<UINT>(alone ? BUTTON_IMAGELIST_ALIGN_CENTER : BUTTON_IMAGELIST_ALIGN_LEFT)};
-      }
+      if (l.picture >= 0) images = ButtonPictures(static_cast<Picture>(l.picture), Scale(16, dpi));
+      BUTTON_IMAGELIST list = PictureList(images.get(), l.text.empty(), dpi);
       SendMessageW(w, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list));
     }
     // Into a bitmap whose origin is the control's, as its own DC's would be.
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), std::max<LONG>(r.right, 1), -std::max<LONG>(r.bottom, 1), 1, 32, BI_RGB};
-    void* bits = nullptr;
-    const UniqueBitmap bitmap(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    std::uint32_t* bits = nullptr;
+    const UniqueBitmap bitmap = PixelSection(std::max<int>(r.right, 1), std::max<int>(r.bottom, 1), bits);
     if (bitmap && memory) {
       const SelectedObject selected(memory.get(), bitmap.get());
       if (cs.exStyle & WS_EX_CLIENTEDGE) {

@@ -94,18 +94,6 @@ std::uint32_t Grey(std::uint32_t argb) {
   return ((argb >> 25) << 24) | (light << 16) | (light << 8) | light;
 }
 
-// A 32-bit section of frames side by side.
-UniqueBitmap Section(int width, int height, std::uint32_t*& bits) {
-  BITMAPINFO bi{};
-  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-  void* target = nullptr;
-  // RGB colours need no device context (and asking for the screen's is a
-  // call to the window server under Wine).
-  UniqueBitmap section(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &target, nullptr, 0));
-  bits = static_cast<std::uint32_t*>(target);
-  return section;
-}
-
 // An image list of square frames given side by side in one strip, added in
 // one call: ImageList_AddIcon costs a millisecond and more per image under
 // Wine, and the Control page alone shows forty pictures at start.
@@ -131,7 +119,7 @@ UniqueIcon GreyedPicture(HICON picture) {
   if (p.argb.empty()) return {};
   for (std::uint32_t& pixel : p.argb) pixel = Grey(pixel);
   std::uint32_t* bits = nullptr;
-  const UniqueBitmap grey = Section(p.width, p.height, bits);
+  const UniqueBitmap grey = PixelSection(p.width, p.height, bits);
   if (!grey || !bits) return {};
   std::copy(p.argb.begin(), p.argb.end(), bits);
   ICONINFO info{};
@@ -153,7 +141,7 @@ UniqueImageList ButtonPictures(Picture picture, int px) {
   // One frame per state: normal, hot, pressed, disabled (greyed), default, stylus hot.
   constexpr int kStates = 6;
   std::uint32_t* bits = nullptr;
-  const UniqueBitmap strip = Section(px * kStates, px, bits);
+  const UniqueBitmap strip = PixelSection(px * kStates, px, bits);
   if (!strip || !bits) return {};
   for (int state = 0; state < kStates; ++state) PutFrame(bits, kStates, state, frame, state == 3);
   return ListOfStrip(strip.get(), px, kStates);
@@ -163,7 +151,7 @@ ImageListMaker PictureStrip(std::vector<Picture> pictures, int size96) {
   return [pictures = std::move(pictures), size96](UINT dpi) {
     const int px = Scale(size96, dpi), count = static_cast<int>(pictures.size());
     std::uint32_t* bits = nullptr;
-    const UniqueBitmap strip = Section(px * std::max(count, 1), px, bits);
+    const UniqueBitmap strip = PixelSection(px * std::max(count, 1), px, bits);
     if (!strip || !bits) return UniqueImageList(ImageList_Create(px, px, ILC_COLOR32, count, 0));
     for (int i = 0; i < count; ++i) {
       const Pixels frame = PictureAt(pictures[i], px);
@@ -171,6 +159,17 @@ ImageListMaker PictureStrip(std::vector<Picture> pictures, int size96) {
     }
     return ListOfStrip(strip.get(), px, count);
   };
+}
+
+UniqueBitmap PixelSection(int width, int height, std::uint32_t*& bits) {
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+  void* target = nullptr;
+  // RGB colours need no device context (and asking for the screen's is a
+  // call to the window server under Wine).
+  UniqueBitmap section(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &target, nullptr, 0));
+  bits = static_cast<std::uint32_t*>(target);
+  return section;
 }
 
 }  // namespace corvel

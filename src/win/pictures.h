@@ -51,6 +51,10 @@ UniqueIcon GreyedPicture(HICON picture);
 // (what BCM_SETIMAGELIST takes); null when the program has no such picture.
 UniqueImageList ButtonPictures(Picture picture, int px);
 
+// A 32-bit top-down bitmap of width x height (0x00RRGGBB with alpha) and its
+// pixels; null when it cannot be made.
+UniqueBitmap PixelSection(int width, int height, std::uint32_t*& bits);
+
 // A tool bar's pictures for Form::SetToolImages: size96 pixels at 96 DPI,
 // scaled to the DPI asked. A ToolButton row's `image` is the index into
 // `pictures`.

@@ -73,8 +73,7 @@ class MainWindow : public ::testing::Test {
   // The main window as the program starts it, with the About box as its only tool window.
   void Start() {
     main = std::make_unique<TFormSysInfo>(Sources());
-    if (drawActivePageFirst) main->DrawActivePageFirst();
-    main->Create();
+    main->Create(drawActivePageFirst);
     if (beforeShow) beforeShow();
     about = std::make_unique<TAboutBox>(dialogs, shell);
     about->Create(main->hwnd());
