@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 
 #include "base/errors.h"
 #include "base/text.h"
@@ -36,25 +37,27 @@ Fn Lookup(const char* name, bool alsoPsapi) {
   return fn;
 }
 
+// A process-status function: newer systems export it from kernel32 as
+// K32<name>, older ones from psapi.dll as <name>.
+template <class Fn>
+Fn LookupProcessStatus(const char* name) {
+  const std::string k32 = std::string("K32") + name;
+  const Fn fn = Lookup<Fn>(k32.c_str(), false);
+  return fn ? fn : Lookup<Fn>(name, true);
+}
+
 using QueryFullImageNameFn = BOOL(WINAPI*)(HANDLE, DWORD, LPWSTR, PDWORD);
 using ImageFileNameFn = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD);
 using ModuleFileNameExFn = DWORD(WINAPI*)(HANDLE, HMODULE, LPWSTR, DWORD);
 using IsWow64Fn = BOOL(WINAPI*)(HANDLE, PBOOL);
 
 ModuleFileNameExFn ModuleFileNameEx() {
-  // Newer systems export it from kernel32 as K32GetModuleFileNameExW.
-  static const ModuleFileNameExFn fn = [] {
-    auto f = Lookup<ModuleFileNameExFn>("K32GetModuleFileNameExW", false);
-    return f ? f : Lookup<ModuleFileNameExFn>("GetModuleFileNameExW", true);
-  }();
+  static const ModuleFileNameExFn fn = LookupProcessStatus<ModuleFileNameExFn>("GetModuleFileNameExW");
   return fn;
 }
 
 ImageFileNameFn ImageFileName() {
-  static const ImageFileNameFn fn = [] {
-    auto f = Lookup<ImageFileNameFn>("K32GetProcessImageFileNameW", false);
-    return f ? f : Lookup<ImageFileNameFn>("GetProcessImageFileNameW", true);
-  }();
+  static const ImageFileNameFn fn = LookupProcessStatus<ImageFileNameFn>("GetProcessImageFileNameW");
   return fn;
 }
 
@@ -355,10 +358,7 @@ ProcessFacts ReadProcessFacts(const ProcessEntry& listed) {
   facts.user = UserOf(query ? query : read, limitedError);
   if (!query) facts.started = {Failure(limitedError), 0};
   else if (created) facts.started = Got(created);
-  static const MemoryInfoFn memoryInfo = [] {
-    auto f = Lookup<MemoryInfoFn>("K32GetProcessMemoryInfo", false);
-    return f ? f : Lookup<MemoryInfoFn>("GetProcessMemoryInfo", true);
-  }();
+  static const MemoryInfoFn memoryInfo = LookupProcessStatus<MemoryInfoFn>("GetProcessMemoryInfo");
   PROCESS_MEMORY_COUNTERS_EX memory{};
   memory.cb = sizeof memory;
   const HANDLE asked = read ? read : query;
