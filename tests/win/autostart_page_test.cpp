@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -499,42 +500,73 @@ TEST_F(AutostartPageTest, AddsToEveryTargetQuotedAndOverwritesNothing) {
   Close();
 }
 
+// While it lives, everyone may read the key and nobody may set its values;
+// the key's own access list comes back after. `enforced` says whether this
+// registry keeps to it.
+class ValuesRefused {
+ public:
+  ValuesRefused(HKEY root, const std::wstring& path) {
+    if (RegOpenKeyExW(root, path.c_str(), 0, READ_CONTROL | WRITE_DAC, &key_) != ERROR_SUCCESS) {
+      key_ = nullptr;
+      return;
+    }
+    if (GetSecurityInfo(key_, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, &before_, nullptr,
+                        &descriptor_) != ERROR_SUCCESS)
+      return;
+    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+    AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone_);
+    EXPLICIT_ACCESSW access[2] = {};
+    access[0].grfAccessPermissions = KEY_READ | WRITE_DAC | READ_CONTROL;
+    access[0].grfAccessMode = GRANT_ACCESS;
+    access[0].Trustee.TrusteeForm = TRUSTEE_IS_SID;
+    access[0].Trustee.ptstrName = static_cast<LPWSTR>(everyone_);
+    access[1] = access[0];
+    access[1].grfAccessPermissions = KEY_SET_VALUE;
+    access[1].grfAccessMode = DENY_ACCESS;
+    SetEntriesInAclW(2, access, nullptr, &dacl_);
+    if (SetSecurityInfo(key_, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, dacl_, nullptr) !=
+        ERROR_SUCCESS)
+      return;
+    ready = true;
+    HKEY probe = nullptr;
+    enforced = RegOpenKeyExW(root, path.c_str(), 0, KEY_SET_VALUE, &probe) != ERROR_SUCCESS;
+    if (probe) RegCloseKey(probe);
+  }
+  ValuesRefused(const ValuesRefused&) = delete;
+  ValuesRefused& operator=(const ValuesRefused&) = delete;
+  ~ValuesRefused() {
+    if (ready) SetSecurityInfo(key_, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, before_, nullptr);
+    if (dacl_) LocalFree(dacl_);
+    if (descriptor_) LocalFree(descriptor_);
+    if (everyone_) FreeSid(everyone_);
+    if (key_) RegCloseKey(key_);
+  }
+  bool ready = false;     // the values are refused now
+  bool enforced = false;  // and the registry keeps to it
+
+ private:
+  HKEY key_ = nullptr;
+  PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+  PACL before_ = nullptr, dacl_ = nullptr;
+  PSID everyone_ = nullptr;
+};
+
+void NoteNotEnforced() {
+  std::printf("[  NOTE    ] this registry does not enforce the key's access list: the refused write not run\n");
+}
+
 // A machine key this user may read but not write: still listed; adding
 // there reports the refusal naming the value and writes nothing.
 TEST_F(AutostartPageTest, MachineKeyReadOnlyStillListsAndRefusesAdding) {
   PutValue(HKEY_LOCAL_MACHINE, 0, L"CorvelOnly", L"C:\\only.exe");
-  HKEY run = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRun, 0, READ_CONTROL | WRITE_DAC, &run), ERROR_SUCCESS);
-  // Everyone may read; nobody may set values.
-  PSECURITY_DESCRIPTOR before = nullptr;
-  PACL beforeDacl = nullptr;
-  ASSERT_EQ(GetSecurityInfo(run, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, &beforeDacl, nullptr,
-                            &before),
-            ERROR_SUCCESS);
-  SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
-  PSID everyone = nullptr;
-  AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone);
-  EXPLICIT_ACCESSW access[2] = {};
-  access[0].grfAccessPermissions = KEY_READ | WRITE_DAC | READ_CONTROL;
-  access[0].grfAccessMode = GRANT_ACCESS;
-  access[0].Trustee.TrusteeForm = TRUSTEE_IS_SID;
-  access[0].Trustee.ptstrName = static_cast<LPWSTR>(everyone);
-  access[1] = access[0];
-  access[1].grfAccessPermissions = KEY_SET_VALUE;
-  access[1].grfAccessMode = DENY_ACCESS;
-  PACL dacl = nullptr;
-  SetEntriesInAclW(2, access, nullptr, &dacl);
-  ASSERT_EQ(SetSecurityInfo(run, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, dacl, nullptr),
-            ERROR_SUCCESS);
-  HKEY probe = nullptr;
-  const bool enforced = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRun, 0, KEY_SET_VALUE, &probe) != ERROR_SUCCESS;
-  if (probe) RegCloseKey(probe);
+  const ValuesRefused refused(HKEY_LOCAL_MACHINE, kRun);
+  ASSERT_TRUE(refused.ready);
 
   StartWithCheckUser();
   SelectPage(TFormSysInfo::kAutostart);
   const std::vector<std::wstring> items = Items();
   EXPECT_EQ(std::count(items.begin(), items.end(), L"CorvelOnly"), 1) << "read access lists it";
-  if (enforced) {
+  if (refused.enforced) {
     // The entry is named after the program's file.
     dialogs.AnswerText(L"C:\\CorvelAdded.exe").AnswerText(L"CorvelAdded.exe");
     CheckUserAnswer::Arm(0, true);
@@ -543,14 +575,37 @@ TEST_F(AutostartPageTest, MachineKeyReadOnlyStillListsAndRefusesAdding) {
     EXPECT_NE(dialogs.Last().text.find(L"CorvelAdded.exe"), std::wstring::npos) << Narrow(dialogs.Last().text);
     EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, 0, L"CorvelAdded.exe"));
   } else {
-    std::printf("[  NOTE    ] this registry does not enforce the key's access list: the refused write not run\n");
+    NoteNotEnforced();
   }
   Close();
-  SetSecurityInfo(run, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, beforeDacl, nullptr);
-  LocalFree(dacl);
-  LocalFree(before);
-  FreeSid(everyone);
-  RegCloseKey(run);
+}
+
+// Switching off where the registry refuses the state: reported with the
+// system's reason, nothing written, the entry still on.
+TEST_F(AutostartPageTest, ASwitchTheRegistryRefusesIsReportedAndChangesNothing) {
+  const std::wstring approved = kStartupApprovedKey;
+  TestKeys keys({L"CorvelUser"});
+  keys.Make(HKEY_CURRENT_USER, approved + L"\\Run");
+  PutValue(HKEY_CURRENT_USER, 0, L"CorvelUser", L"C:\\user.exe");
+  const ValuesRefused refused(HKEY_CURRENT_USER, approved + L"\\Run");
+  ASSERT_TRUE(refused.ready);
+  StartWithCheckUser(true);
+  SelectPage(TFormSysInfo::kAutostart);
+  Choose(L"CorvelUser");
+  if (refused.enforced) {
+    dialogs.calls.clear();
+    Click(L"BitBtnSwitch");
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.Last().flags, mb::kIconError | mb::kOk);
+    EXPECT_NE(dialogs.Last().text.find(L"CorvelUser"), std::wstring::npos) << Narrow(dialogs.Last().text);
+    EXPECT_FALSE(ValueBytes(HKEY_CURRENT_USER, approved + L"\\Run", L"CorvelUser")) << "no state written";
+    const std::vector<std::wstring> items = Items();
+    EXPECT_EQ(std::count(items.begin(), items.end(), L"CorvelUser"), 1) << "still shown on";
+    EXPECT_EQ(ValueText(HKEY_CURRENT_USER, L"CorvelUser"), L"C:\\user.exe");
+  } else {
+    NoteNotEnforced();
+  }
+  Close();
 }
 
 // Switching off writes what Windows writes, under the entry's own root and
