@@ -15,8 +15,9 @@
 namespace corvel {
 
 // What is known of a file, by the handle that deletes it or by its listing;
-// no time when it has none or it cannot be converted. Not deletable: the file could only be looked at
-// (held open by someone else, or not ours to delete), so a delete fails.
+// no time when it has none or it cannot be converted. Not deletable: the
+// file could only be looked at (held open by someone else, or not ours to
+// delete), so a delete fails.
 struct FileFacts {
   std::optional<double> written;  // local date-time serial
   std::uint64_t size = 0;
